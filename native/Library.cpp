@@ -1,0 +1,2 @@
+// What happens when the library is loaded and unloaded.
+#include "KorvaneACM.h"

@@ -1,0 +1,15 @@
+#pragma once
+// The transport the gateway bound, for the library's own users of it (the CDDA reader builds its own request
+// blocks and submits them here).
+
+#include "KorvaneACM.h"
+
+namespace korvane {
+
+// The bound send routine, binding one first when none is bound yet; null when no transport can be had.
+SendASPI32CommandProc BoundTransport();
+
+// Tests and the pass-through layer replace the ASPI manager's module name ("wnaspi32.dll") through this.
+void SetAspiManagerName(const char* fileName);
+
+}  // namespace korvane

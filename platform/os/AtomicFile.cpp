@@ -1,0 +1,132 @@
+#include "os/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+namespace quorvel {
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(std::string finalPath) : finalPath_(std::move(finalPath)) {}
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+bool AtomicFile::Fail(int error) {
+    if (error_ == 0) error_ = error ? error : EIO;
+    return false;
+}
+
+bool AtomicFile::Open() {
+    if (fd_ >= 0 || error_ != 0) return Fail(EBUSY);
+    // A leading dot keeps the unfinished file out of ordinary listings; the pattern is unique per call.
+    std::string pattern = FolderOf(finalPath_) + "/." + NameOf(finalPath_) + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return Fail(errno);
+    // mkstemp makes the file 0600; a finished file gets the permissions a newly created one would.
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(fd, 0666 & ~mask) != 0) {
+        const int err = errno;
+        close(fd);
+        unlink(name.data());
+        return Fail(err);
+    }
+    fd_ = fd;
+    tempPath_ = name.data();
+    size_ = 0;
+    return true;
+}
+
+bool AtomicFile::Write(const void* data, std::size_t size) {
+    if (fd_ < 0 || error_ != 0) return Fail(EBADF);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, bytes, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Fail(n < 0 ? errno : ENOSPC);
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+        size_ += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+bool AtomicFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
+    if (fd_ < 0 || error_ != 0) return Fail(EBADF);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd_, bytes, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Fail(n < 0 ? errno : ENOSPC);
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+        if (offset > size_) size_ = offset;
+    }
+    return true;
+}
+
+bool AtomicFile::Commit() {
+    if (fd_ < 0 || error_ != 0) {
+        Discard();
+        return Fail(EBADF);
+    }
+    int err = 0;
+    if (fsync(fd_) != 0) err = errno;
+    if (close(fd_) != 0 && err == 0) err = errno;
+    fd_ = -1;
+    if (err == 0 && std::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) err = errno;
+    if (err != 0) {
+        unlink(tempPath_.c_str());
+        tempPath_.clear();
+        return Fail(err);
+    }
+    tempPath_.clear();
+    SyncFolder(FolderOf(finalPath_));
+    return true;
+}
+
+void AtomicFile::Discard() {
+    if (fd_ >= 0) {
+        close(fd_);
+        fd_ = -1;
+    }
+    if (!tempPath_.empty()) {
+        unlink(tempPath_.c_str());
+        tempPath_.clear();
+    }
+}
+
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size) {
+    AtomicFile file(path);
+    return file.Open() && file.Write(data, size) && file.Commit();
+}
+
+bool SyncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
+
+}  // namespace quorvel
