@@ -9,7 +9,7 @@ namespace korvane {
 // The bound send routine, binding one first when none is bound yet; null when no transport can be had.
 SendASPI32CommandProc BoundTransport();
 
-// Tests and the pass-through layer replace the ASPI manager's module name ("wnaspi32.dll") through this.
-void SetAspiManagerName(const char* fileName);
+// Tests: bind this send routine in place of whatever the gateway would find (null restores normal binding).
+void SetTransportForTesting(SendASPI32CommandProc send);
 
 }  // namespace korvane

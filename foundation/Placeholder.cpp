@@ -1,0 +1,1 @@
+// Keeps the foundation libraries linkable while their parts are added.
