@@ -42,5 +42,5 @@ function(quorvel_test name)
   string(REGEX REPLACE "/.*" "" label "${rel}")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label}
-    ENVIRONMENT "QUORVEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;QUORVEL_BUILD_DIR=${PROJECT_BINARY_DIR}")
+    ENVIRONMENT "QUORVEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data\\;QUORVEL_BUILD_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

@@ -1,1 +1,29 @@
-# (sources of this part are added here)
+# Settings, log, error report, files, text, processes and power.
+target_sources(QuorvelFoundation PRIVATE
+  CommandLine.cpp
+  ErrorReport.cpp
+  ExternalProcess.cpp
+  FileChecks.cpp
+  FileListing.cpp
+  FileNames.cpp
+  FileSearch.cpp
+  Log.cpp
+  MainFormLink.cpp
+  Paths.cpp
+  PowerActions.cpp
+  Priorities.cpp
+  ProgramFolders.cpp
+  ProgramSettings.cpp
+  SettingsKeys.cpp
+  SettingsStore.cpp
+  SystemInfo.cpp
+  TextUtils.cpp
+  UserQuestions.cpp
+)
+target_link_libraries(QuorvelFoundation PUBLIC Qt6::DBus)
+# The login manager's calls in platform/desktop speak D-Bus.
+target_link_libraries(QuorvelPlatformDesktop PUBLIC Qt6::DBus)
+
+target_sources(QuorvelFoundationUi PRIVATE
+  ui/DesktopActions.cpp
+)

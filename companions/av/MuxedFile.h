@@ -1,0 +1,61 @@
+#pragma once
+// A file written by a libavformat muxer through the suite's atomic file writer: libavformat writes and seeks
+// in the temporary file, and the finished file replaces the final name only when every write, the trailer and
+// the flush to disk succeeded.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "os/AtomicFile.h"
+
+struct AVFormatContext;
+struct AVIOContext;
+struct AVCodecContext;
+struct AVPacket;
+struct AVStream;
+
+namespace quorvel::av {
+
+using Metadata = std::vector<std::pair<std::string, std::string>>;
+
+class MuxedFile {
+public:
+    explicit MuxedFile(std::string path);
+    ~MuxedFile();
+    MuxedFile(const MuxedFile&) = delete;
+    MuxedFile& operator=(const MuxedFile&) = delete;
+
+    // Creates the temporary file, so a folder that refuses it is known before any encoding.
+    bool Create();
+    // Creates the temporary file (unless Create() did) and writes the container's header for one stream of
+    // `codec`.
+    bool Open(const char* container, const AVCodecContext* codec, const Metadata& metadata);
+    // Writes one packet of the stream (time stamps in the codec's time base).
+    bool Write(AVPacket& packet);
+    // Writes the trailer, flushes and renames the file into place.
+    bool Finish();
+    // Drops the unfinished file; the final name keeps what it held.
+    void Abandon();
+
+    bool IsOpen() const { return format_ != nullptr; }
+    const std::string& Error() const { return error_; }
+
+    // The temporary file as libavformat sees it (used by the I/O callbacks).
+    AtomicFile& File() { return file_; }
+    std::int64_t& Position() { return position_; }
+
+private:
+    bool Fail(const std::string& what, int code = 0);
+    void Close();
+
+    AtomicFile file_;
+    AVFormatContext* format_ = nullptr;
+    AVIOContext* io_ = nullptr;
+    AVStream* stream_ = nullptr;
+    std::int64_t position_ = 0;
+    bool headerWritten_ = false;
+    std::string error_;
+};
+
+}  // namespace quorvel::av

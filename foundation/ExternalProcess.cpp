@@ -1,0 +1,113 @@
+#include "foundation/ExternalProcess.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include "desktop/Wait.h"
+#include "foundation/Paths.h"
+#include "foundation/Priorities.h"
+#include "foundation/ProgramFolders.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr char kCapturePrefix[] = "QVL";
+constexpr int kSignalExitBase = 128;
+
+bool OnWindowThread() { return QCoreApplication::instance() && QThread::currentThread() == qApp->thread(); }
+
+// A fresh, private (0600), uniquely named file in the temporary folder.
+QString MakeCaptureFile() {
+    const QByteArray pattern = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + QLatin1String(kCapturePrefix)) + "XXXXXX";
+    std::string name(pattern.constData(), static_cast<std::size_t>(pattern.size()));
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return {};
+    if (close(fd) != 0) {
+        unlink(name.c_str());
+        return {};
+    }
+    return QFile::decodeName(name.c_str());
+}
+
+}  // namespace
+
+EncoderProcess::EncoderProcess(std::unique_ptr<QProcess> process) : process_(std::move(process)) {
+    pid_ = process_->processId();
+}
+
+// A process still running when its owner lets go is ended (QProcess kills it and collects it).
+EncoderProcess::~EncoderProcess() = default;
+
+bool EncoderProcess::Running() const { return process_->state() != QProcess::NotRunning; }
+
+bool EncoderProcess::WaitForExit(int ms) {
+    if (!Running()) return true;
+    if (OnWindowThread()) {
+        WaitUntil([this] { return !Running(); }, ms, 50);
+        return !Running();
+    }
+    return process_->waitForFinished(ms < 0 ? -1 : ms) || !Running();
+}
+
+int EncoderProcess::ExitStatus() const {
+    if (Running() || process_->error() == QProcess::FailedToStart) return -1;
+    if (process_->exitStatus() == QProcess::CrashExit) return kSignalExitBase + process_->exitCode();
+    return process_->exitCode();
+}
+
+void EncoderProcess::Terminate(int graceMs) {
+    if (!Running()) return;
+    process_->terminate();
+    if (!WaitForExit(graceMs)) {
+        process_->kill();
+        WaitForExit(-1);
+    }
+}
+
+QString CaptureProgramPath() { return JoinPath(HelperFolder(), QLatin1String(kCaptureProgramName)); }
+
+bool RunExternalEncoder(const QString& program, const QStringList& arguments, const QString& workFolder,
+                        std::shared_ptr<EncoderProcess>& process, const LaunchOptions& options,
+                        ExternalEncoderFiles& files) {
+    process.reset();
+    files = ExternalEncoderFiles{};
+    if (program.isEmpty()) return false;
+    auto child = std::make_unique<QProcess>();
+    child->setWorkingDirectory(workFolder.isEmpty() ? QFileInfo(program).absolutePath() : workFolder);
+    // The encoder's chatter has nobody to read it unless it is captured; its complaints go where ours go. (The
+    // mode must come before the redirection, which it would otherwise undo.)
+    child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child->setStandardInputFile(QProcess::nullDevice());
+    child->setStandardOutputFile(QProcess::nullDevice());
+    if (options.Capture) {
+        files.CaptureFile = MakeCaptureFile();
+        if (files.CaptureFile.isEmpty()) return false;
+        child->setProgram(CaptureProgramPath());
+        child->setArguments(QStringList{files.CaptureFile, program} + arguments);
+    } else {
+        child->setProgram(program);
+        child->setArguments(arguments);
+        if (options.Priority) {
+            const int nice = PriorityToNice(*options.Priority);
+            // In the child, before the program runs. A raise an ordinary user may not make just fails.
+            child->setChildProcessModifier([nice] { setpriority(PRIO_PROCESS, 0, nice); });
+        }
+    }
+    child->start();
+    if (!child->waitForStarted(-1)) return false;
+    process = std::make_shared<EncoderProcess>(std::move(child));
+    return true;
+}
+
+}  // namespace quorvel

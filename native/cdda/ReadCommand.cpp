@@ -1,0 +1,147 @@
+#include "cdda/ReadCommand.h"
+
+#include <chrono>
+#include <cstring>
+#include <new>
+
+#include "os/ByteReader.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr std::uint8_t kReadCd = 0xBE;
+constexpr std::uint8_t kRead12 = 0xA8;
+constexpr std::uint8_t kVendorRead12 = 0xD8;
+constexpr std::uint8_t kReadCdUserData = 0x10;
+// Abandoning a request: the common header, then the address of the block to forget.
+constexpr std::uint8_t kAbortRequest = 0x03;
+constexpr std::size_t kAbortTargetOffset = sizeof(SRB_Header);
+
+std::uint8_t LoadStatus(const ReadSlot& slot) {
+    // The transport publishes the final status last, with a release store.
+    return std::atomic_ref<const std::uint8_t>(slot.srb.SRB_Status).load(std::memory_order_acquire);
+}
+
+// Called by the transport, on its own thread, with the completed block.
+void ReaderPosted(void* block) {
+    auto* slot = reinterpret_cast<ReadSlot*>(block);
+    slot->posted.store(true, std::memory_order_release);
+    quorvel::SetEvent(slot->event);
+}
+
+}  // namespace
+
+std::int64_t SteadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+ReadSlot::~ReadSlot() {
+    delete[] buffer;
+    quorvel::CloseEvent(event);
+}
+
+ReadSlot* NewSlot(std::uint32_t bytes) {
+    auto* slot = new (std::nothrow) ReadSlot;
+    if (!slot) return nullptr;
+    slot->buffer = new (std::nothrow) std::uint8_t[bytes == 0 ? 1 : bytes]();
+    slot->bufferBytes = bytes;
+    slot->event = quorvel::CreateEvent();
+    if (!slot->buffer || slot->event == quorvel::kNoEvent) {
+        delete slot;
+        return nullptr;
+    }
+    return slot;
+}
+
+void BuildReadCdb(std::uint8_t opcode, std::uint8_t lun, std::int32_t address, std::int32_t count,
+                  std::uint8_t* cdb, std::uint8_t* cdbLength) {
+    std::memset(cdb, 0, SRB_CDB_AREA);
+    cdb[0] = opcode;
+    cdb[1] = static_cast<std::uint8_t>(lun << 5);
+    quorvel::PutU32BE(cdb + 2, static_cast<std::uint32_t>(address));
+    if (opcode == kRead12 || opcode == kVendorRead12) {
+        quorvel::PutU32BE(cdb + 6, static_cast<std::uint32_t>(count));
+        *cdbLength = 12;
+    } else if (opcode == kReadCd) {
+        quorvel::PutU16BE(cdb + 7, static_cast<std::uint16_t>(count));
+        cdb[9] = kReadCdUserData;
+        *cdbLength = 12;
+    } else {
+        quorvel::PutU16BE(cdb + 7, static_cast<std::uint16_t>(count));
+        *cdbLength = 10;
+    }
+}
+
+void Submit(ReadSlot& slot, const ReadTarget& to, const std::uint8_t* cdb, std::uint8_t cdbLength,
+            std::uint8_t direction, std::uint32_t length) {
+    SRB_ExecSCSICmd& srb = slot.srb;
+    std::memset(&srb, 0, sizeof srb);
+    srb.SRB_Cmd = SC_EXEC_SCSI_CMD;
+    srb.SRB_HaId = to.adapter;
+    srb.SRB_Target = to.target;
+    srb.SRB_Lun = to.lun;
+    srb.SRB_SenseLen = SENSE_LEN;
+    srb.SRB_BufLen = length;
+    srb.SRB_BufPointer = slot.buffer;
+    srb.SRB_CDBLen = cdbLength;
+    std::memcpy(srb.CDBByte, cdb, cdbLength);
+    slot.posting = to.posting;
+    if (to.posting) {
+        srb.SRB_Flags = static_cast<std::uint8_t>(direction | SRB_POSTING);
+        srb.SRB_PostProc = reinterpret_cast<void*>(&ReaderPosted);
+    } else {
+        srb.SRB_Flags = static_cast<std::uint8_t>(direction | SRB_EVENT_NOTIFY);
+        srb.SRB_PostProc = reinterpret_cast<void*>(slot.event);
+    }
+    slot.posted.store(false, std::memory_order_relaxed);
+    quorvel::ResetEvent(slot.event);
+    slot.inFlight = true;
+    slot.issuedMs = SteadyMs();
+    const std::uint32_t status = to.send ? to.send(&srb) : SS_ERR;
+    if (status != SS_PENDING) {
+        // Refused (or done) at once: nothing will be posted for it.
+        slot.inFlight = false;
+        if (LoadStatus(slot) == SS_PENDING)
+            std::atomic_ref<std::uint8_t>(srb.SRB_Status)
+                .store(static_cast<std::uint8_t>(status == SS_COMP ? SS_COMP : SS_ERR), std::memory_order_relaxed);
+    }
+}
+
+bool Await(ReadSlot& slot, int timeoutMs) {
+    if (!slot.inFlight) return true;
+    const std::int64_t deadline = SteadyMs() + timeoutMs;
+    for (;;) {
+        if (slot.posting && slot.posted.load(std::memory_order_acquire)) break;
+        const std::int64_t left = deadline - SteadyMs();
+        if (left <= 0 || !quorvel::WaitEvent(slot.event, static_cast<int>(left))) {
+            if (slot.posting && slot.posted.load(std::memory_order_acquire)) break;
+            return false;
+        }
+        quorvel::ResetEvent(slot.event);
+        if (!slot.posting) break;  // the event is the completion
+    }
+    slot.inFlight = false;
+    return true;
+}
+
+bool Succeeded(const ReadSlot& slot) {
+    return !slot.inFlight && LoadStatus(slot) == SS_COMP && slot.srb.SRB_HaStat == HASTAT_OK &&
+           slot.srb.SRB_TargStat == STATUS_GOOD;
+}
+
+bool Abandon(ReadSlot& slot, const ReadTarget& to) {
+    if (!slot.inFlight) return true;
+    std::uint8_t block[SRB_AREA_SIZE] = {};
+    block[0] = kAbortRequest;
+    block[offsetof(SRB_Header, SRB_HaId)] = to.adapter;
+    void* which = &slot.srb;
+    std::memcpy(block + kAbortTargetOffset, &which, sizeof which);
+    const std::uint32_t status = to.send ? to.send(block) : SS_ERR;
+    if (status != SS_COMP) return false;
+    slot.inFlight = false;
+    return true;
+}
+
+}  // namespace korvane
