@@ -70,15 +70,17 @@ QString ErrorReportMessage(const ErrorInfo& error, const QString& extra) {
     m += QStringLiteral("LastDLL Error: ") + QString::number(error.SystemError) + crlf;
     if (DebugStep != 0) m += QStringLiteral("Debug Step: ") + QString::number(DebugStep) + crlf;
     if (!extra.isEmpty()) m += extra + crlf;
-    m += crlf + QStringLiteral("Ignoring the error could make Quorvel! goes crazy. Use at your own risk.") + crlf + crlf;
+    m +=
+        crlf + QStringLiteral("Ignoring the error could make Quorvel! goes crazy. Use at your own risk.") + crlf + crlf;
     return m;
 }
 
 Answer ShowErrorReport(const ErrorInfo& error, const QString& extra) {
     LogWrite(kLogProgram,
              QStringLiteral("FAIL ERRORCODE:") + QString::number(error.Number) + QStringLiteral(" \"") +
-                 error.Description + QStringLiteral("\" Source: \"") + error.Source + QStringLiteral("\" LastDLLError: ") +
-                 QString::number(error.SystemError) + QStringLiteral(" Debug Step: ") + QString::number(DebugStep),
+                 error.Description + QStringLiteral("\" Source: \"") + error.Source +
+                 QStringLiteral("\" LastDLLError: ") + QString::number(error.SystemError) +
+                 QStringLiteral(" Debug Step: ") + QString::number(DebugStep),
              1);
     Answer answer = Answer::Ignore;
     try {
@@ -140,9 +142,13 @@ bool ErrorGuard::Run(const std::function<void()>& step, const QString& extra) {
             error = CurrentErrorInfo(source_);
         }
         switch (ShowErrorReport(error, extra)) {
-            case Answer::Retry: continue;
-            case Answer::Abort: AbortProgram();
-            default: failed_ = true; return false;
+            case Answer::Retry:
+                continue;
+            case Answer::Abort:
+                AbortProgram();
+            default:
+                failed_ = true;
+                return false;
         }
     }
 }

@@ -29,7 +29,8 @@ bool OnWindowThread() { return QCoreApplication::instance() && QThread::currentT
 
 // A fresh, private (0600), uniquely named file in the temporary folder.
 QString MakeCaptureFile() {
-    const QByteArray pattern = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + QLatin1String(kCapturePrefix)) + "XXXXXX";
+    const QByteArray pattern =
+        QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + QLatin1String(kCapturePrefix)) + "XXXXXX";
     std::string name(pattern.constData(), static_cast<std::size_t>(pattern.size()));
     const int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return {};

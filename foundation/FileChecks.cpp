@@ -59,9 +59,12 @@ bool GetFileAttributes(const QString& path, std::uint32_t& attributes) {
     attributes = 0;
     if ((info.st_mode & 0222) == 0) attributes |= kAttrReadOnly;
     if (QFileInfo(path).fileName().startsWith(QLatin1Char('.'))) attributes |= kAttrHidden;
-    if (S_ISDIR(info.st_mode)) attributes |= kAttrFolder;
-    else if (S_ISREG(info.st_mode)) attributes |= kAttrArchive;
-    else attributes |= kAttrSystem;
+    if (S_ISDIR(info.st_mode))
+        attributes |= kAttrFolder;
+    else if (S_ISREG(info.st_mode))
+        attributes |= kAttrArchive;
+    else
+        attributes |= kAttrSystem;
     return true;
 }
 
@@ -124,9 +127,9 @@ bool RenameFile(const QString& oldPath, const QString& newPath, bool replace) {
     const QByteArray from = Native(oldPath);
     const QByteArray to = Native(newPath);
     int result = replace ? std::rename(from.constData(), to.constData())
-                         : static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from.constData(), AT_FDCWD,
-                                                    to.constData(), RENAME_NOREPLACE));
-    if (result != 0 && !replace && errno == EINVAL) {
+                         : static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                                                    RENAME_NOREPLACE));
+    if (result != 0 && !replace && (errno == EINVAL || errno == ENOSYS)) {
         // A file system without the no-replace rename: a hard link refuses an existing name just the same.
         result = link(from.constData(), to.constData());
         if (result == 0) return unlink(from.constData()) == 0;

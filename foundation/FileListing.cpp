@@ -34,15 +34,15 @@ void Start(const QString& pattern) {
     const QRegularExpression anchored(
         QRegularExpression::wildcardToRegularExpression(everything ? QStringLiteral("*") : filePattern),
         QRegularExpression::CaseInsensitiveOption);
-    const QStringList all =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name | QDir::DirsFirst);
+    const QStringList all = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name | QDir::DirsFirst);
     for (const QString& name : all)
         if (anchored.match(name).hasMatch()) listing.names.push_back(name);
     listing.open = true;
 }
 
 bool Fill(const QString& name, DirEntry& entry) {
-    const QString path = listing.folder == QLatin1String("/") ? QLatin1Char('/') + name : listing.folder + QLatin1Char('/') + name;
+    const QString path =
+        listing.folder == QLatin1String("/") ? QLatin1Char('/') + name : listing.folder + QLatin1Char('/') + name;
     const QFileInfo info(path);
     entry = DirEntry{};
     entry.Name = name;

@@ -27,8 +27,8 @@ QString SanitizeFileName(const QString& text) {
     static const struct {
         const char* from;
         const char* to;
-    } kReplacements[] = {{"*", "_"}, {"?", ""}, {"\"", "'"}, {"/", "_"}, {":", "."},
-                         {";", ","}, {">", ")"}, {"<", "("}, {"|", "_"}};
+    } kReplacements[] = {{"*", "_"}, {"?", ""},  {"\"", "'"}, {"/", "_"}, {":", "."},
+                         {";", ","}, {">", ")"}, {"<", "("},  {"|", "_"}};
     QString name = text;
     for (const auto& r : kReplacements) name = ReplaceAll(name, QLatin1String(r.from), QLatin1String(r.to));
     if (AppSettings.General.ReplaceSpace) name = ReplaceAll(name, QStringLiteral(" "), QStringLiteral("_"));
@@ -38,7 +38,8 @@ QString SanitizeFileName(const QString& text) {
             c.category() == QChar::Separator_Paragraph)
             c = QLatin1Char('_');
     name = CutToBytes(name, kMaxSanitizedNameBytes);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) name.replace(QLatin1Char('.'), QLatin1Char('_'));
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name.replace(QLatin1Char('.'), QLatin1Char('_'));
     if (name.isEmpty()) name = QStringLiteral("_");
     return name;
 }

@@ -33,12 +33,18 @@ int logFd = -1;
 
 const char* CategoryName(int category) {
     switch (category) {
-        case kLogProgram: return "Quorvel!";
-        case kLogAspi: return "ASPI";
-        case kLogRipper: return "Ripper";
-        case kLogTag: return "ID3 TAG";
-        case kLogCompress: return "Compress";
-        default: return "Unknown";
+        case kLogProgram:
+            return "Quorvel!";
+        case kLogAspi:
+            return "ASPI";
+        case kLogRipper:
+            return "Ripper";
+        case kLogTag:
+            return "ID3 TAG";
+        case kLogCompress:
+            return "Compress";
+        default:
+            return "Unknown";
     }
 }
 
@@ -89,8 +95,8 @@ QString DefaultLogFilePath() { return StateFolder() + QLatin1Char('/') + QLatin1
 
 QString FormatLogLine(int category, const QString& text) {
     const QString name = QLatin1String(CategoryName(category));
-    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" (") + name +
-           QLatin1Char(')') + QString(8 - name.size(), QLatin1Char(' ')) + text;
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" (") + name + QLatin1Char(')') +
+           QString(8 - name.size(), QLatin1Char(' ')) + text;
 }
 
 void LogWrite(int category, const QString& text, int level) {

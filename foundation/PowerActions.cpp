@@ -27,8 +27,8 @@ void SetPowerBusAddress(const QString& address) {
 bool SystemPowerAction(int method) {
     if (method != 0 && method != 1) return false;
     QString error;
-    const bool ok = RequestPowerAction(method == 0 ? PowerRequest::PowerOff : PowerRequest::Suspend, BusAddress(),
-                                       true, &error);
+    const bool ok =
+        RequestPowerAction(method == 0 ? PowerRequest::PowerOff : PowerRequest::Suspend, BusAddress(), true, &error);
     if (!ok) LogWrite(kLogProgram, QStringLiteral("Power action refused: ") + error, 2);
     return ok;
 }

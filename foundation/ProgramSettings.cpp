@@ -19,31 +19,43 @@ namespace {
 
 // The host name of the service's web site, which older versions stored as the CDDB server.
 constexpr char kOldCddbServer[] = "www.gnudb.org";
-constexpr char kEnglishLanguage = 1;
+constexpr int kEnglishLanguage = 1;
 
 void Assign(const FieldRef& field, const QVariant& value) {
-    if (auto* b = std::get_if<bool*>(&field); b && *b) **b = value.toBool();
-    else if (auto* i = std::get_if<int*>(&field); i && *i) **i = value.toInt();
-    else if (auto* f = std::get_if<float*>(&field); f && *f) **f = value.toFloat();
-    else if (auto* y = std::get_if<std::uint8_t*>(&field); y && *y) **y = static_cast<std::uint8_t>(value.toInt());
-    else if (auto* t = std::get_if<QString*>(&field); t && *t) **t = value.toString();
+    if (auto* b = std::get_if<bool*>(&field); b && *b)
+        **b = value.toBool();
+    else if (auto* i = std::get_if<int*>(&field); i && *i)
+        **i = value.toInt();
+    else if (auto* f = std::get_if<float*>(&field); f && *f)
+        **f = value.toFloat();
+    else if (auto* y = std::get_if<std::uint8_t*>(&field); y && *y)
+        **y = static_cast<std::uint8_t>(value.toInt());
+    else if (auto* t = std::get_if<QString*>(&field); t && *t)
+        **t = value.toString();
 }
 
 QVariant Value(const FieldRef& field) {
     return std::visit(
         [](auto f) -> QVariant {
-            if constexpr (std::is_same_v<decltype(f), std::monostate>) return {};
-            else if constexpr (std::is_same_v<decltype(f), std::uint8_t*>) return static_cast<int>(*f);
-            else return QVariant::fromValue(*f);
+            if constexpr (std::is_same_v<decltype(f), std::monostate>)
+                return {};
+            else if constexpr (std::is_same_v<decltype(f), std::uint8_t*>)
+                return static_cast<int>(*f);
+            else
+                return QVariant::fromValue(*f);
         },
         field);
 }
 
 bool IsNull(const FieldRef& field) {
-    return std::visit([](auto f) {
-        if constexpr (std::is_same_v<decltype(f), std::monostate>) return true;
-        else return f == nullptr;
-    }, field);
+    return std::visit(
+        [](auto f) {
+            if constexpr (std::is_same_v<decltype(f), std::monostate>)
+                return true;
+            else
+                return f == nullptr;
+        },
+        field);
 }
 
 void LoadKey(const SettingKey& key, ProgramSettings& settings) {
@@ -57,7 +69,8 @@ void SaveKey(const SettingKey& key, ProgramSettings& settings) {
 }
 
 QString AlbumDatabasePath(const ProgramSettings& s) {
-    return s.CDDB.UseOtherCDPlayerINI ? s.CDDB.CDPlayerINI : JoinPath(GetWindowsFolder(), QStringLiteral("CDPlayer.INI"));
+    return s.CDDB.UseOtherCDPlayerINI ? s.CDDB.CDPlayerINI
+                                      : JoinPath(GetWindowsFolder(), QStringLiteral("CDPlayer.INI"));
 }
 
 DriveSettings& DriveEntry(int index) {
@@ -76,7 +89,8 @@ void LoadAllSettings() {
         if (key.use == KeyUse::SaveOnly || key.use == KeyUse::Owner) continue;
         if (key.section == QLatin1String("Settings") && key.key == QLatin1String("Compress Audio")) {
             // The page comes first, as it always has.
-            ActiveModule = ReadTableSetting(*FindSettingKey(QStringLiteral("Settings"), QStringLiteral("ActiveModule"))).toString();
+            ActiveModule = ReadTableSetting(*FindSettingKey(QStringLiteral("Settings"), QStringLiteral("ActiveModule")))
+                               .toString();
         }
         LoadKey(key, s);
     }

@@ -293,7 +293,7 @@ struct ProgramSettings {
     CDDBSettings CDDB;
     DSPSettings DSP;
     std::array<int, 5> DefaultPriorities{};
-    bool SimpleCheck = false;         // command-line switches, never stored
+    bool SimpleCheck = false;  // command-line switches, never stored
     bool UseStandardButtons = false;
     bool DebugCDText = false;
 };

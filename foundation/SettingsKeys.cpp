@@ -61,11 +61,13 @@ std::vector<SettingKey> BuildProgramKeys() {
     t.push_back(Integer("ID3", "ID3 Rename Style", 0, F(ID3RenameStyle)));
     t.push_back(Bool("ID3", "AutoTAG", true, F(AutoTag.AutoTAG)));
     for (int i = 0; i < 5; ++i)
-        t.push_back(Bool("ID3", QStringLiteral("ID3AutoAuto%1").arg(i), true,
-                         [i](ProgramSettings& s) -> FieldRef { return &s.AutoTag.ID3AutoAuto[static_cast<size_t>(i)]; }));
+        t.push_back(Bool("ID3", QStringLiteral("ID3AutoAuto%1").arg(i), true, [i](ProgramSettings& s) -> FieldRef {
+            return &s.AutoTag.ID3AutoAuto[static_cast<size_t>(i)];
+        }));
     for (int i = 0; i < 5; ++i)
-        t.push_back(Text("ID3", QStringLiteral("ID3AutoTAG%1").arg(i), {},
-                         [i](ProgramSettings& s) -> FieldRef { return &s.AutoTag.ID3AutoTAG[static_cast<size_t>(i)]; }));
+        t.push_back(Text("ID3", QStringLiteral("ID3AutoTAG%1").arg(i), {}, [i](ProgramSettings& s) -> FieldRef {
+            return &s.AutoTag.ID3AutoTAG[static_cast<size_t>(i)];
+        }));
     t.push_back(Ranged(Integer("ID3", "ID3AutoStyle", 255, F(AutoTag.ID3AutoStyle)), 0, 255));
     t.push_back(Bool("ID3", "ID3AutoShowWhenRIP", true, F(AutoTag.ID3AutoShowWhenRIP)));
     // "DSP"
@@ -192,8 +194,12 @@ std::vector<SettingKey> BuildProgramKeys() {
     t.push_back(Bool("Settings", "Compress Audio", true, F(CompressAudio)));
     t.push_back(Text("Settings", "CurrentVersion", QStringLiteral("0"), nullptr, KeyUse::Owner));
     t.push_back(Integer("Settings", "Language", 0, nullptr, KeyUse::Owner));
-    for (const auto& [key, def] : {std::pair{"MainLeft", 1000}, {"MainTop", 1000}, {"MainWidth", 11000},
-                                   {"MainHeight", 8000}, {"SplitterH", 4000}, {"SplitterV", 3000}})
+    for (const auto& [key, def] : {std::pair{"MainLeft", 1000},
+                                   {"MainTop", 1000},
+                                   {"MainWidth", 11000},
+                                   {"MainHeight", 8000},
+                                   {"SplitterH", 4000},
+                                   {"SplitterV", 3000}})
         t.push_back(Make("Settings", QLatin1String(key), SettingType::Single, def, nullptr, KeyUse::Owner));
     // "General"
     t.push_back(Bool("General", "Show Splash", true, F(General.ShowSplash), KeyUse::SaveOnly));
@@ -263,9 +269,12 @@ QVariant ReadTableSetting(const SettingKey& key, const QString& section) {
     const QVariant def = key.defaultValue();
     const QString app = QString::fromLatin1(kProgramTitle);
     switch (key.type) {
-        case SettingType::Boolean: return VariantToBool(ReadSetting(app, where, key.key, def.toBool()));
-        case SettingType::Text: return ReadSetting(app, where, key.key, def.toString()).toString();
-        default: break;
+        case SettingType::Boolean:
+            return VariantToBool(ReadSetting(app, where, key.key, def.toBool()));
+        case SettingType::Text:
+            return ReadSetting(app, where, key.key, def.toString()).toString();
+        default:
+            break;
     }
     bool ok = false;
     const double number = ReadSetting(app, where, key.key, def).toString().trimmed().toDouble(&ok);
@@ -280,10 +289,18 @@ void WriteTableSetting(const SettingKey& key, const QVariant& value, const QStri
     const QString where = section.isEmpty() ? key.section : section;
     const QString app = QString::fromLatin1(kProgramTitle);
     switch (key.type) {
-        case SettingType::Boolean: WriteSetting(app, where, key.key, VariantToBool(value)); break;
-        case SettingType::Single: WriteSetting(app, where, key.key, QString::number(value.toDouble())); break;
-        case SettingType::Text: WriteSetting(app, where, key.key, value.toString()); break;
-        default: WriteSetting(app, where, key.key, QString::number(value.toLongLong())); break;
+        case SettingType::Boolean:
+            WriteSetting(app, where, key.key, VariantToBool(value));
+            break;
+        case SettingType::Single:
+            WriteSetting(app, where, key.key, QString::number(value.toDouble()));
+            break;
+        case SettingType::Text:
+            WriteSetting(app, where, key.key, value.toString());
+            break;
+        default:
+            WriteSetting(app, where, key.key, QString::number(value.toLongLong()));
+            break;
     }
 }
 

@@ -25,7 +25,7 @@ struct SettingKey {
     QString key;
     SettingType type;
     std::function<QVariant()> defaultValue;
-    std::function<FieldRef(ProgramSettings&)> field;    // empty for owner and drive keys
+    std::function<FieldRef(ProgramSettings&)> field;     // empty for owner and drive keys
     std::function<FieldRef(DriveSettings&)> driveField;  // drive keys only
     KeyUse use = KeyUse::LoadAndSave;
     // A stored number outside [minimum, maximum] cannot work and gives the default.

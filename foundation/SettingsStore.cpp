@@ -43,7 +43,8 @@ using Values = QMap<QString, QMap<QString, QString>>;  // section -> key -> text
 class ScratchFolder {
 public:
     QString NextPath() {
-        if (!folder_) folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvel-ini-XXXXXX"));
+        if (!folder_)
+            folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvel-ini-XXXXXX"));
         return folder_->isValid() ? folder_->filePath(QStringLiteral("%1.ini").arg(++count_)) : QString();
     }
 
@@ -73,7 +74,11 @@ Values Decode(const QByteArray& bytes) {
             const qsizetype slash = full.indexOf(QLatin1Char('/'));
             // Keys outside any section, or without a name, were not written by us.
             if (slash <= 0 || slash == full.size() - 1) continue;
-            values[UnescapeName(full.left(slash))][UnescapeName(full.mid(slash + 1))] = ini.value(full).toString();
+            const QVariant value = ini.value(full);
+            // A hand-edited value with unquoted commas reads as a list; it was one text.
+            values[UnescapeName(full.left(slash))][UnescapeName(full.mid(slash + 1))] =
+                value.typeId() == QMetaType::QStringList ? value.toStringList().join(QStringLiteral(", "))
+                                                         : value.toString();
         }
     }
     QFile::remove(path);
@@ -167,7 +172,7 @@ QString StoreName(const QString& application) {
 bool IsTrueText(const QString& text) { return text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0; }
 bool IsFalseText(const QString& text) { return text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0; }
 
-// The leading number of a text, as a basic-style conversion reads it: blanks skipped, an optional sign, digits
+// The leading number of a text, as the program has always read one: blanks skipped, an optional sign, digits
 // with at most one decimal point; anything after that is ignored.
 double LeadingNumber(const QString& text) {
     qsizetype i = 0;
@@ -237,7 +242,8 @@ void WriteSetting(const QString& application, const QString& section, const QStr
 
 bool VariantToBool(const QVariant& value) {
     switch (value.typeId()) {
-        case QMetaType::Bool: return value.toBool();
+        case QMetaType::Bool:
+            return value.toBool();
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Short:
@@ -248,12 +254,14 @@ bool VariantToBool(const QVariant& value) {
         case QMetaType::ULongLong:
         case QMetaType::UChar:
         case QMetaType::SChar:
-        case QMetaType::Char: return value.toLongLong() != 0;
+        case QMetaType::Char:
+            return value.toLongLong() != 0;
         case QMetaType::QString: {
             const QString text = value.toString();
             return IsTrueText(text) || LeadingNumber(text) != 0.0;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -3,10 +3,9 @@
 #include <sys/utsname.h>
 
 #include <QFile>
-#include <array>
 #include <cmath>
 
-#include "os/ByteReader.h"
+#include "native/include/KorvaneACM.h"
 #include "os/Module.h"
 
 namespace quorvel {
@@ -14,8 +13,6 @@ namespace quorvel {
 namespace {
 
 constexpr int kMaxOsReleaseBytes = 16384;
-constexpr std::size_t kVersionRecordSize = 52;
-constexpr std::size_t kFileVersionOffset = 8;
 
 QString OsReleaseValue(const QByteArray& contents, const QByteArray& key) {
     for (const QByteArray& line : contents.split('\n')) {
@@ -34,7 +31,9 @@ QString SystemName() {
         if (!file.open(QIODevice::ReadOnly)) continue;
         const QByteArray contents = file.read(kMaxOsReleaseBytes);
         QString name = OsReleaseValue(contents, "PRETTY_NAME");
-        if (name.isEmpty()) name = (OsReleaseValue(contents, "NAME") + QLatin1Char(' ') + OsReleaseValue(contents, "VERSION")).trimmed();
+        if (name.isEmpty())
+            name =
+                (OsReleaseValue(contents, "NAME") + QLatin1Char(' ') + OsReleaseValue(contents, "VERSION")).trimmed();
         if (!name.isEmpty()) return name;
     }
     return {};
@@ -47,8 +46,9 @@ int GetPlatformId() { return 2; }
 QString GetWindowsVersionText() {
     struct utsname uts {};
     const bool haveKernel = uname(&uts) == 0;
-    const QString kernel = haveKernel ? QString::fromUtf8(uts.sysname) + QLatin1Char(' ') + QString::fromUtf8(uts.release)
-                                      : QStringLiteral("Linux");
+    const QString kernel = haveKernel
+                               ? QString::fromUtf8(uts.sysname) + QLatin1Char(' ') + QString::fromUtf8(uts.release)
+                               : QStringLiteral("Linux");
     const QString system = SystemName();
     return (system.isEmpty() ? kernel : system + QStringLiteral(", ") + kernel) + QLatin1Char(' ');
 }
@@ -63,18 +63,14 @@ QString FormatFileVersion(std::uint32_t high, std::uint32_t low) {
 }
 
 QString GetFileVersionText(const QString& path) {
-    using GetFileVersionFn = void (*)(const char*, void*);
+    using GetFileVersionFn = void (*)(const char*, KorvaneFileVersion*);
     static void* const library = LoadModule(LibraryFolder() + "/libKorvaneACM.so");
     if (!library) return {};
     const auto get = reinterpret_cast<GetFileVersionFn>(ModuleSymbol(library, "Korvane_GetFileVersion"));
     if (!get) return {};
-    std::array<std::uint8_t, kVersionRecordSize> record{};
-    get(QFile::encodeName(path).constData(), record.data());
-    ByteReader reader(record.data(), record.size());
-    reader.Seek(kFileVersionOffset);
-    const std::uint32_t high = reader.U32LE();
-    const std::uint32_t low = reader.U32LE();
-    return FormatFileVersion(high, low);
+    KorvaneFileVersion record{};
+    get(QFile::encodeName(path).constData(), &record);
+    return FormatFileVersion(record.FileVersionMS, record.FileVersionLS);
 }
 
 }  // namespace quorvel

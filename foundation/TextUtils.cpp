@@ -90,9 +90,12 @@ QString CapitalizeText(const QString& text, int mode) {
             }
             return out;
         }
-        case 2: return text.toUpper();
-        case 3: return text.toLower();
-        default: return {};
+        case 2:
+            return text.toUpper();
+        case 3:
+            return text.toLower();
+        default:
+            return {};
     }
 }
 

@@ -10,11 +10,16 @@ class NobodyThere final : public UserQuestions {
 public:
     Answer Ask(const QString&, const QString&, Buttons buttons, MessageIcon) override {
         switch (buttons) {
-            case Buttons::Ok: return Answer::Ok;
-            case Buttons::OkCancel: return Answer::Cancel;
-            case Buttons::AbortRetryIgnore: return Answer::Ignore;
-            case Buttons::YesNo: return Answer::No;
-            case Buttons::RetryCancel: return Answer::Cancel;
+            case Buttons::Ok:
+                return Answer::Ok;
+            case Buttons::OkCancel:
+                return Answer::Cancel;
+            case Buttons::AbortRetryIgnore:
+                return Answer::Ignore;
+            case Buttons::YesNo:
+                return Answer::No;
+            case Buttons::RetryCancel:
+                return Answer::Cancel;
         }
         return Answer::None;
     }

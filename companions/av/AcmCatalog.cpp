@@ -72,8 +72,7 @@ bool EncoderFormat(CodecKind kind, std::uint16_t formatTag, std::uint32_t rate, 
         format.BitsPerSample = 8;
         format.AvgBytesPerSec = rate * static_cast<std::uint32_t>(channels);
     }
-    out.Name = std::to_string(rate) + " Hz, " + std::to_string(format.BitsPerSample) + " Bit, " +
-               ChannelName(channels);
+    out.Name = std::to_string(rate) + " Hz, " + std::to_string(format.BitsPerSample) + " Bit, " + ChannelName(channels);
     return true;
 }
 
@@ -143,14 +142,14 @@ std::vector<DriverEntry> BuildDrivers() {
         d.Tags = std::move(tags);
         drivers.push_back(std::move(d));
     };
-    add(CodecKind::Pcm, "PCM", "PCM Converter", QUORVEL_PRODUCT_NAME,
-        "Converts PCM between 8 and 16 bits per sample", ACMDRIVERDETAILS_SUPPORTF_CONVERTER, {PcmTag()});
+    add(CodecKind::Pcm, "PCM", "PCM Converter", QUORVEL_PRODUCT_NAME, "Converts PCM between 8 and 16 bits per sample",
+        ACMDRIVERDETAILS_SUPPORTF_CONVERTER, {PcmTag()});
     add(CodecKind::ImaAdpcm, "IMA ADPCM", "IMA ADPCM Codec", codecLibrary, "Encodes IMA ADPCM, 4 bits per sample",
         codec, {PcmTag(), EncoderTag(CodecKind::ImaAdpcm, FormatTagImaAdpcm, "IMA ADPCM")});
     add(CodecKind::MsAdpcm, "MS ADPCM", "MS ADPCM Codec", codecLibrary, "Encodes MS ADPCM, 4 bits per sample", codec,
         {PcmTag(), EncoderTag(CodecKind::MsAdpcm, FormatTagMsAdpcm, "MS ADPCM")});
-    add(CodecKind::ALaw, "A-law", "G.711 A-law Codec", codecLibrary, "Encodes G.711 A-law, 8 bits per sample",
-        codec, {PcmTag(), EncoderTag(CodecKind::ALaw, FormatTagALaw, "A-law")});
+    add(CodecKind::ALaw, "A-law", "G.711 A-law Codec", codecLibrary, "Encodes G.711 A-law, 8 bits per sample", codec,
+        {PcmTag(), EncoderTag(CodecKind::ALaw, FormatTagALaw, "A-law")});
     add(CodecKind::MuLaw, "\xC2\xB5-law", "G.711 \xC2\xB5-law Codec", codecLibrary,
         "Encodes G.711 \xC2\xB5-law, 8 bits per sample", codec,
         {PcmTag(), EncoderTag(CodecKind::MuLaw, FormatTagMuLaw, "\xC2\xB5-law")});
@@ -179,11 +178,16 @@ const DriverEntry* FindAcmDriver(std::uint32_t id) {
 
 const char* AvCodecName(CodecKind kind) {
     switch (kind) {
-        case CodecKind::ImaAdpcm: return "adpcm_ima_wav";
-        case CodecKind::MsAdpcm: return "adpcm_ms";
-        case CodecKind::ALaw: return "pcm_alaw";
-        case CodecKind::MuLaw: return "pcm_mulaw";
-        default: return nullptr;
+        case CodecKind::ImaAdpcm:
+            return "adpcm_ima_wav";
+        case CodecKind::MsAdpcm:
+            return "adpcm_ms";
+        case CodecKind::ALaw:
+            return "pcm_alaw";
+        case CodecKind::MuLaw:
+            return "pcm_mulaw";
+        default:
+            return nullptr;
     }
 }
 

@@ -256,8 +256,8 @@ QUORVEL_AV_API uint32_t acmStreamOpen(HACMSTREAM* stream, HACMDRIVER driver, con
 QUORVEL_AV_API uint32_t acmStreamSize(HACMSTREAM stream, uint32_t input, uint32_t* output, uint32_t flags) {
     if (!output) return MMSYSERR_INVALPARAM;
     *output = 0;
-    if (flags != ACM_STREAMSIZEF_SOURCE) return flags == ACM_STREAMSIZEF_DESTINATION ? MMSYSERR_NOTSUPPORTED
-                                                                                     : MMSYSERR_INVALFLAG;
+    if (flags != ACM_STREAMSIZEF_SOURCE)
+        return flags == ACM_STREAMSIZEF_DESTINATION ? MMSYSERR_NOTSUPPORTED : MMSYSERR_INVALFLAG;
     return Guarded([&] {
         std::lock_guard lock(State().Lock);
         const auto found = State().Streams.find(stream);
@@ -285,13 +285,14 @@ QUORVEL_AV_API uint32_t acmStreamConvert(HACMSTREAM stream, ACMSTREAMHEADER* hea
         std::lock_guard lock(State().Lock);
         const auto found = State().Streams.find(stream);
         if (found == State().Streams.end()) return static_cast<std::uint32_t>(MMSYSERR_INVALHANDLE);
-        if (!(header->fdwStatus & ACMSTREAMHEADER_STATUSF_PREPARED)) return static_cast<std::uint32_t>(ACMERR_UNPREPARED);
+        if (!(header->fdwStatus & ACMSTREAMHEADER_STATUSF_PREPARED))
+            return static_cast<std::uint32_t>(ACMERR_UNPREPARED);
         header->fdwStatus &= ~ACMSTREAMHEADER_STATUSF_DONE;
         header->cbSrcLengthUsed = 0;
         header->cbDstLengthUsed = 0;
-        const std::uint32_t result = found->second.Stream->Convert(
-            header->pbSrc, header->cbSrcLength, header->pbDst, header->cbDstLength,
-            flags & ACM_STREAMCONVERTF_END, header->cbSrcLengthUsed, header->cbDstLengthUsed);
+        const std::uint32_t result = found->second.Stream->Convert(header->pbSrc, header->cbSrcLength, header->pbDst,
+                                                                   header->cbDstLength, flags & ACM_STREAMCONVERTF_END,
+                                                                   header->cbSrcLengthUsed, header->cbDstLengthUsed);
         header->fdwStatus |= ACMSTREAMHEADER_STATUSF_DONE;
         return result;
     });

@@ -93,7 +93,7 @@ typedef struct ACMFORMATDETAILSA {
     uint32_t dwFormatIndex;
     uint32_t dwFormatTag;
     uint32_t fdwSupport;
-    uint8_t* pwfx; /* receives the wave format area */
+    uint8_t* pwfx;  /* receives the wave format area */
     uint32_t cbwfx; /* size of the pwfx area */
     char szFormat[ACMFORMATDETAILS_FORMAT_CHARS];
 } ACMFORMATDETAILSA;

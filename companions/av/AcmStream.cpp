@@ -37,7 +37,9 @@ bool SameCodecFormat(const WaveFormat& a, const WaveFormat& b, bool compareLayou
 class PcmStream final : public AcmStream {
 public:
     PcmStream(const WaveFormat& source, const WaveFormat& destination)
-        : AcmStream(source), inBits_(source.BitsPerSample), outBits_(destination.BitsPerSample),
+        : AcmStream(source),
+          inBits_(source.BitsPerSample),
+          outBits_(destination.BitsPerSample),
           channels_(source.Channels) {}
 
     std::uint32_t MaxOutput(std::uint32_t sourceBytes) const override {
@@ -77,7 +79,10 @@ class CodecStream final : public AcmStream {
 public:
     CodecStream(const WaveFormat& source, const WaveFormat& destination, std::unique_ptr<AudioEncoder> encoder,
                 bool blocks)
-        : AcmStream(source), encoder_(std::move(encoder)), blocks_(blocks), blockAlign_(destination.BlockAlign),
+        : AcmStream(source),
+          encoder_(std::move(encoder)),
+          blocks_(blocks),
+          blockAlign_(destination.BlockAlign),
           frameSize_(static_cast<std::uint32_t>(encoder_->FrameSize())) {}
 
     std::uint32_t MaxOutput(std::uint32_t sourceBytes) const override {
@@ -170,8 +175,8 @@ std::uint32_t OpenCodec(const DriverEntry& driver, const WaveFormat& source, con
     auto encoder = std::make_unique<AudioEncoder>();
     EncoderConfig config{AvCodecName(driver.Kind), static_cast<int>(destination.SamplesPerSec), destination.Channels};
     if (blocks) config.BlockSize = destination.BlockAlign;
-    if (!encoder->Open(config, PcmFormat{static_cast<int>(source.SamplesPerSec), source.Channels,
-                                         source.BitsPerSample}))
+    if (!encoder->Open(config,
+                       PcmFormat{static_cast<int>(source.SamplesPerSec), source.Channels, source.BitsPerSample}))
         return ACMERR_NOTPOSSIBLE;
     if (stream) *stream = std::make_unique<CodecStream>(source, destination, std::move(encoder), blocks);
     return MMSYSERR_NOERROR;
@@ -214,8 +219,7 @@ std::uint32_t AcmStream::Convert(const std::uint8_t* source, std::uint32_t sourc
 }
 
 std::uint32_t OpenAcmStream(const DriverEntry& driver, const std::uint8_t* sourceArea,
-                            const std::uint8_t* destinationArea, bool nonRealTime,
-                            std::unique_ptr<AcmStream>* stream) {
+                            const std::uint8_t* destinationArea, bool nonRealTime, std::unique_ptr<AcmStream>* stream) {
     const auto source = ReadArea(sourceArea);
     const auto destination = ReadArea(destinationArea);
     if (!source || !destination) return MMSYSERR_INVALPARAM;

@@ -5,11 +5,13 @@ extern "C" {
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
 #include <algorithm>
+#include <mutex>
 
 namespace quorvel::av {
 
@@ -40,6 +42,9 @@ bool AudioEncoder::Fail(const std::string& what, int code) {
 }
 
 bool AudioEncoder::Open(const EncoderConfig& config, const PcmFormat& input) {
+    // libavcodec's statistics and notes would land on the host program's console; errors come back here.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     if (codec_) return Fail("encoder already open");
     if (input.Bits != 8 && input.Bits != 16) return Fail("only 8-bit and 16-bit PCM can be encoded");
     if (input.Channels < 1 || input.Channels > 2 || input.Rate <= 0) return Fail("unsupported input format");
@@ -69,11 +74,20 @@ bool AudioEncoder::Open(const EncoderConfig& config, const PcmFormat& input) {
 
     AVChannelLayout inLayout{};
     av_channel_layout_default(&inLayout, input.Channels);
-    const int made = swr_alloc_set_opts2(&resampler_, &codec_->ch_layout, codec_->sample_fmt, codec_->sample_rate,
-                                         &inLayout, input.Bits == 8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16,
-                                         input.Rate, 0, nullptr);
+    const int made =
+        swr_alloc_set_opts2(&resampler_, &codec_->ch_layout, codec_->sample_fmt, codec_->sample_rate, &inLayout,
+                            input.Bits == 8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16, input.Rate, 0, nullptr);
     av_channel_layout_uninit(&inLayout);
-    if (made < 0 || swr_init(resampler_) < 0) return Fail("the input cannot be converted for the encoder", made);
+    if (made < 0) return Fail("the input cannot be converted for the encoder", made);
+    // Channels are mixed as the suite's own conversion does: stereo to mono is the average, mono to stereo
+    // the same sample in both channels.
+    if (input.Channels != config.Channels) {
+        const double down[] = {0.5, 0.5}, up[] = {1.0, 1.0};
+        const int set = input.Channels == 2 ? swr_set_matrix(resampler_, down, 2) : swr_set_matrix(resampler_, up, 1);
+        if (set < 0) return Fail("the input cannot be converted for the encoder", set);
+    }
+    if (const int ready = swr_init(resampler_); ready < 0)
+        return Fail("the input cannot be converted for the encoder", ready);
     fifo_ = av_audio_fifo_alloc(codec_->sample_fmt, config.Channels, frameSize_);
     if (!fifo_) return Fail("out of memory");
     input_ = input;

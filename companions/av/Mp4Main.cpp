@@ -106,8 +106,7 @@ int main(int argc, char** argv) {
     // A file-size limit must end in an error message, not a signal.
     signal(SIGXFSZ, SIG_IGN);
 
-    const quorvel::av::PcmFormat input{static_cast<int>(format.SamplesPerSec), format.Channels,
-                                       format.BitsPerSample};
+    const quorvel::av::PcmFormat input{static_cast<int>(format.SamplesPerSec), format.Channels, format.BitsPerSample};
     quorvel::av::EncoderConfig config{"aac", input.Rate, input.Channels, args.BitRate};
     if (args.MainProfile) config.Profile = FF_PROFILE_AAC_MAIN;
     quorvel::av::AudioEncoder encoder;
@@ -115,9 +114,10 @@ int main(int argc, char** argv) {
     quorvel::av::MuxedFile output(args.Output);
     if (!output.Open("adts", encoder.Context(), {})) return Failure(output.Error());
 
-    const long totalFrames =
-        static_cast<long>((source.DataBytes() / static_cast<std::uint64_t>(input.FrameBytes()) +
-                           SamplesPerAacFrame - 1) / SamplesPerAacFrame);
+    // The encoder's priming adds one frame to what the samples fill.
+    const long totalFrames = static_cast<long>(
+        (source.DataBytes() / static_cast<std::uint64_t>(input.FrameBytes()) + 2 * SamplesPerAacFrame - 1) /
+        SamplesPerAacFrame);
     long written = 0;
     auto sink = [&](AVPacket& packet) {
         if (!output.Write(packet)) return false;

@@ -7,6 +7,10 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -19,22 +23,30 @@ constexpr int IoBufferSize = 64 * 1024;
 int WritePacket(void* opaque, std::uint8_t* data, int size) {
     auto* out = static_cast<MuxedFile*>(opaque);
     if (size < 0) return AVERROR(EINVAL);
-    if (!out->File().WriteAt(static_cast<std::uint64_t>(out->Position()), data, static_cast<std::size_t>(size)))
-        return AVERROR(out->File().Error() ? out->File().Error() : EIO);
+    if (!out->WriteAt(static_cast<std::uint64_t>(out->Position()), data, static_cast<std::size_t>(size)))
+        return AVERROR(out->FileError() ? out->FileError() : EIO);
     out->Position() += size;
     return size;
 }
 
 std::int64_t SeekFile(void* opaque, std::int64_t offset, int whence) {
     auto* out = static_cast<MuxedFile*>(opaque);
-    const auto size = static_cast<std::int64_t>(out->File().Size());
+    const auto size = static_cast<std::int64_t>(out->Size());
     std::int64_t target = 0;
     switch (whence & ~AVSEEK_FORCE) {
-        case AVSEEK_SIZE: return size;
-        case SEEK_SET: target = offset; break;
-        case SEEK_CUR: target = out->Position() + offset; break;
-        case SEEK_END: target = size + offset; break;
-        default: return AVERROR(EINVAL);
+        case AVSEEK_SIZE:
+            return size;
+        case SEEK_SET:
+            target = offset;
+            break;
+        case SEEK_CUR:
+            target = out->Position() + offset;
+            break;
+        case SEEK_END:
+            target = size + offset;
+            break;
+        default:
+            return AVERROR(EINVAL);
     }
     if (target < 0) return AVERROR(EINVAL);
     out->Position() = target;
@@ -56,16 +68,46 @@ MuxedFile::~MuxedFile() { Abandon(); }
 bool MuxedFile::Fail(const std::string& what, int code) {
     if (error_.empty()) {
         error_ = what;
-        if (code) error_ += ": " + ErrorText(code);
-        else if (file_.Error()) error_ += std::string(": ") + std::strerror(file_.Error());
+        if (code)
+            error_ += ": " + ErrorText(code);
+        else if (FileError())
+            error_ += std::string(": ") + std::strerror(FileError());
     }
     return false;
 }
 
 bool MuxedFile::Create() {
-    if (file_.IsOpen()) return true;
+    if (file_.IsOpen() || device_ >= 0) return true;
+    struct stat info {};
+    if (stat(file_.FinalPath().c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        device_ = open(file_.FinalPath().c_str(), O_WRONLY | O_CLOEXEC);
+        return device_ >= 0 || (deviceError_ = errno, Fail("cannot open " + file_.FinalPath()));
+    }
     return file_.Open() || Fail("cannot create " + file_.FinalPath());
 }
+
+bool MuxedFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
+    if (device_ < 0) return file_.WriteAt(offset, data, size);
+    if (deviceError_) return false;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        const ssize_t n = pwrite(device_, bytes, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            deviceError_ = n < 0 ? errno : ENOSPC;
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+        deviceSize_ = std::max(deviceSize_, offset);
+    }
+    return true;
+}
+
+std::uint64_t MuxedFile::Size() const { return device_ >= 0 ? deviceSize_ : file_.Size(); }
+
+int MuxedFile::FileError() const { return device_ >= 0 ? deviceError_ : file_.Error(); }
 
 bool MuxedFile::Open(const char* container, const AVCodecContext* codec, const Metadata& metadata) {
     if (format_) return Fail("file already open");
@@ -100,7 +142,8 @@ bool MuxedFile::Write(AVPacket& packet) {
     packet.stream_index = stream_->index;
     av_packet_rescale_ts(&packet, AVRational{1, stream_->codecpar->sample_rate}, stream_->time_base);
     const int result = av_write_frame(format_, &packet);
-    if (result < 0 || io_->error < 0) return Fail("cannot write to " + file_.FinalPath(), result < 0 ? result : io_->error);
+    if (result < 0 || io_->error < 0)
+        return Fail("cannot write to " + file_.FinalPath(), result < 0 ? result : io_->error);
     return true;
 }
 
@@ -115,6 +158,11 @@ bool MuxedFile::Finish() {
     const bool written = result >= 0 && io_->error >= 0;
     if (!written) Fail("cannot finish " + file_.FinalPath(), result < 0 ? result : io_->error);
     Close();
+    if (device_ >= 0) {
+        const bool closed = close(device_) == 0;
+        device_ = -1;
+        return written && (closed || Fail("cannot close " + file_.FinalPath()));
+    }
     if (!written) {
         file_.Discard();
         return false;
@@ -139,6 +187,10 @@ void MuxedFile::Close() {
 void MuxedFile::Abandon() {
     headerWritten_ = false;
     Close();
+    if (device_ >= 0) {
+        close(device_);
+        device_ = -1;
+    }
     file_.Discard();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A file written by a libavformat muxer through the suite's atomic file writer: libavformat writes and seeks
 // in the temporary file, and the finished file replaces the final name only when every write, the trailer and
-// the flush to disk succeeded.
+// the flush to disk succeeded. An existing device cannot be replaced by a rename; it is written directly.
 
 #include <string>
 #include <utility>
@@ -41,8 +41,10 @@ public:
     bool IsOpen() const { return format_ != nullptr; }
     const std::string& Error() const { return error_; }
 
-    // The temporary file as libavformat sees it (used by the I/O callbacks).
-    AtomicFile& File() { return file_; }
+    // The file as libavformat's I/O callbacks see it.
+    bool WriteAt(std::uint64_t offset, const void* data, std::size_t size);
+    std::uint64_t Size() const;
+    int FileError() const;
     std::int64_t& Position() { return position_; }
 
 private:
@@ -50,6 +52,9 @@ private:
     void Close();
 
     AtomicFile file_;
+    int device_ = -1;
+    std::uint64_t deviceSize_ = 0;
+    int deviceError_ = 0;
     AVFormatContext* format_ = nullptr;
     AVIOContext* io_ = nullptr;
     AVStream* stream_ = nullptr;

@@ -29,7 +29,7 @@ bool WavSource::Fail(const std::string& what) {
 bool WavSource::Open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) return Fail("cannot open " + path + ": " + std::strerror(errno));
-    struct stat info{};
+    struct stat info {};
     if (fstat(fileno(file_), &info) != 0) return Fail("cannot read " + path);
     const auto fileSize = static_cast<std::uint64_t>(info.st_size);
     std::uint8_t head[12];

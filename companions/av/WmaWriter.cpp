@@ -39,7 +39,7 @@ struct AttributeKey {
     const char* Key;
 };
 constexpr AttributeKey AttributeKeys[] = {
-    {"Title", "title"},       {"Author", "artist"}, {"Description", "comment"},
+    {"Title", "title"},         {"Author", "artist"},  {"Description", "comment"},
     {"WM/AlbumTitle", "album"}, {"WM/Genre", "genre"}, {"WM/Year", "date"},
 };
 
@@ -79,9 +79,9 @@ public:
     int32_t SetOutputFormat(int32_t bitRate, int32_t sampleRate, int32_t channels) {
         if (!input_ || encoderOpen_ || done_) return Fail(WMAUDIO_E_WRONG_STATE, "output format out of order");
         if (bitRate < LowestWmaBitRate)
-            return Fail(WMAUDIO_E_FORMAT_NOT_ENCODABLE,
-                        "libavcodec's WMA encoder takes nothing below 24000 bit/s; asked for " +
-                            std::to_string(bitRate));
+            return Fail(
+                WMAUDIO_E_FORMAT_NOT_ENCODABLE,
+                "libavcodec's WMA encoder takes nothing below 24000 bit/s; asked for " + std::to_string(bitRate));
         if (!encoder_.Open(EncoderConfig{WmaCodec, sampleRate, channels, bitRate}, *input_))
             return Fail(WMAUDIO_E_FORMAT_NOT_ENCODABLE, encoder_.Error());
         encoderOpen_ = true;
@@ -156,9 +156,7 @@ const WMAudioWriterOperations Writer::Table = {
     [](WMAudioWriter* w, const char16_t* name, int32_t type, const void* value, uint32_t bytes) {
         return w ? Self(w)->SetAttribute(name, type, value, bytes) : WMAUDIO_E_INVALIDARG;
     },
-    [](WMAudioWriter* w, const uint8_t* format) {
-        return w ? Self(w)->SetInputFormat(format) : WMAUDIO_E_INVALIDARG;
-    },
+    [](WMAudioWriter* w, const uint8_t* format) { return w ? Self(w)->SetInputFormat(format) : WMAUDIO_E_INVALIDARG; },
     [](WMAudioWriter* w, int32_t bitRate, int32_t rate, int32_t channels) {
         return w ? Self(w)->SetOutputFormat(bitRate, rate, channels) : WMAUDIO_E_INVALIDARG;
     },
@@ -190,14 +188,13 @@ QUORVEL_AV_API int32_t WMAudioCheckOutputFormat(int32_t bitRate, int32_t sampleR
     AudioEncoder probe;
     const PcmFormat input{sampleRate, channels, 16};
     return probe.Open(EncoderConfig{WmaCodec, sampleRate, channels, bitRate}, input) ? WMAUDIO_OK
-                                                                                      : WMAUDIO_E_FORMAT_NOT_ENCODABLE;
+                                                                                     : WMAUDIO_E_FORMAT_NOT_ENCODABLE;
 }
 
 QUORVEL_AV_API const char* WMAudioVersionText() {
-    static const std::string text = std::string("Windows Media Audio writer ") + QUORVEL_VERSION_TEXT + " (" +
-                                    WmaCodec + " by " + quorvel::av::CodecLibraryVersion() + ", ASF by libavformat " +
-                                    std::to_string(avformat_version() >> 16) + "." +
-                                    std::to_string((avformat_version() >> 8) & 0xFF) + "." +
-                                    std::to_string(avformat_version() & 0xFF) + ")";
+    static const std::string text =
+        std::string("Windows Media Audio writer ") + QUORVEL_VERSION_TEXT + " (" + WmaCodec + " by " +
+        quorvel::av::CodecLibraryVersion() + ", ASF by libavformat " + std::to_string(avformat_version() >> 16) + "." +
+        std::to_string((avformat_version() >> 8) & 0xFF) + "." + std::to_string(avformat_version() & 0xFF) + ")";
     return text.c_str();
 }

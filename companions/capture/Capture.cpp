@@ -27,8 +27,10 @@ volatile sig_atomic_t childPid = 0;
 volatile sig_atomic_t pendingSignal = 0;
 
 void PassOn(int signal) {
-    if (childPid > 0) kill(static_cast<pid_t>(childPid), signal);
-    else pendingSignal = signal;
+    if (childPid > 0)
+        kill(static_cast<pid_t>(childPid), signal);
+    else
+        pendingSignal = signal;
 }
 
 bool WriteAll(int fd, const void* data, size_t size) {

@@ -95,6 +95,8 @@ std::uint32_t AspiAdapter::Send(void* request) {
         Abandon(abort->SRB_ToAbort);
         return Immediate(request, SS_COMP);
     }
+    // Whatever the block carried before is dropped: its late completion must not land in this request.
+    Abandon(request);
     if (header->SRB_HaId != adapterId_) return Immediate(request, SS_INVALID_HA);
 
     if (header->SRB_Cmd == SC_HA_INQUIRY) {
@@ -164,7 +166,6 @@ std::uint32_t AspiAdapter::Execute(void* request) {
         return Immediate(request, SS_NO_DEVICE);
     }
     Unit* unit = it->second.get();
-    AbandonLocked(lock, request);  // a block sent again drops whatever it carried before
     srb->SRB_HaStat = HASTAT_OK;
     srb->SRB_TargStat = STATUS_GOOD;
     StoreStatus(srb->SRB_Status, SS_PENDING);

@@ -45,28 +45,6 @@
 #include "KorvaneACM.h"
 #include "os/Scsi.h"
 
-#ifndef SC_ABORT_SRB
-#define SC_ABORT_SRB 0x03
-/* Forgets an outstanding request: the common header, then the address of the block to abandon. */
-typedef struct SRB_Abort {
-    uint8_t SRB_Cmd;
-    uint8_t SRB_Status;
-    uint8_t SRB_HaId;
-    uint8_t SRB_Flags;
-    uint32_t SRB_Hdr_Rsvd;
-    void* SRB_ToAbort;
-} SRB_Abort;
-#endif
-#ifndef SS_INVALID_SRB
-#define SS_INVALID_SRB 0xE0
-#endif
-#ifndef SS_BUFFER_TOO_BIG
-#define SS_BUFFER_TOO_BIG 0xE6
-#endif
-#ifndef HASTAT_BUS_FREE
-#define HASTAT_BUS_FREE 0x13 /* the transfer broke off */
-#endif
-
 namespace quorvel {
 
 struct AspiAdapterIdentity {

@@ -6,8 +6,7 @@ using namespace quorvel::mp3;
 
 extern "C" {
 
-uint32_t beInitStream(BladeConfig* config, uint32_t* samplesPerChunk, uint32_t* outputBufferSize,
-                      BladeStream* stream) {
+uint32_t beInitStream(BladeConfig* config, uint32_t* samplesPerChunk, uint32_t* outputBufferSize, BladeStream* stream) {
     return InitMp3Stream(BladeFlavour::ConstantOnly, config, samplesPerChunk, outputBufferSize, stream);
 }
 uint32_t beEncodeChunk(BladeStream stream, uint32_t samples, const int16_t* pcm, uint8_t* output,

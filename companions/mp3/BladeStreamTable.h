@@ -27,8 +27,8 @@ public:
     // goes out ahead of the first chunk's. 0 when the table is full.
     BladeStream Add(std::unique_ptr<StreamEncoder> encoder, std::uint32_t outputLimit,
                     std::vector<std::uint8_t> first = {});
-    std::uint32_t EncodeChunk(BladeStream stream, std::uint32_t samples, const std::int16_t* pcm,
-                              std::uint8_t* output, std::uint32_t* outputBytes);
+    std::uint32_t EncodeChunk(BladeStream stream, std::uint32_t samples, const std::int16_t* pcm, std::uint8_t* output,
+                              std::uint32_t* outputBytes);
     std::uint32_t Finish(BladeStream stream, std::uint8_t* output, std::uint32_t* outputBytes);
     std::uint32_t Close(BladeStream stream);
     // Runs `action` on the encoder of the stream most recently finished and not yet closed; false when there

@@ -30,10 +30,14 @@ private:
 // The encoder's quality for each preset.
 int PresetQuality(int preset) {
     switch (preset) {
-        case BLADE_PRESET_LOW: return 7;
-        case BLADE_PRESET_HIGH: return 2;
-        case BLADE_PRESET_BEST: return 0;
-        default: return 5;
+        case BLADE_PRESET_LOW:
+            return 7;
+        case BLADE_PRESET_HIGH:
+            return 2;
+        case BLADE_PRESET_BEST:
+            return 0;
+        default:
+            return 5;
     }
 }
 

@@ -129,8 +129,10 @@ bool Mp3Stream::WriteInfoFrame(const std::string& path) const {
     while (ok && done < frame.size()) {
         const ssize_t n = pwrite(fd, frame.data() + done, frame.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
     if (close(fd) != 0) ok = false;
     return ok;

@@ -39,8 +39,7 @@ std::string Text(const char* text) { return text ? text : ""; }
 
 extern "C" {
 
-uint32_t beInitStream(BladeConfig* config, uint32_t* samplesPerChunk, uint32_t* outputBufferSize,
-                      BladeStream* stream) {
+uint32_t beInitStream(BladeConfig* config, uint32_t* samplesPerChunk, uint32_t* outputBufferSize, BladeStream* stream) {
     if (!config || !samplesPerChunk || !outputBufferSize || !stream) return BLADE_ERR_INVALID_FORMAT_PARAMETERS;
     if (config->Kind != BLADE_CONFIG_VORBIS) return BLADE_ERR_INVALID_FORMAT;
     const BladeVorbisConfig& c = config->Format.Vorbis;

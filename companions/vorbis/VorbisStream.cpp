@@ -82,8 +82,9 @@ bool VorbisStream::Encode(const std::int16_t* pcm, std::size_t frames, std::vect
     if (!buffer) return false;
     for (std::size_t i = 0; i < frames; ++i)
         for (int c = 0; c < channels_; ++c)
-            buffer[c][i] = static_cast<float>(pcm[i * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(c)]) /
-                           32768.0f;
+            buffer[c][i] =
+                static_cast<float>(pcm[i * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(c)]) /
+                32768.0f;
     if (vorbis_analysis_wrote(&s.Dsp, static_cast<int>(frames)) != 0) return false;
     return Drain(out);
 }

@@ -1,8 +1,8 @@
 #include "XingEncoderObject.h"
 
+#include <strings.h>
 #include <cstring>
 #include <new>
-#include <strings.h>
 
 namespace quorvel::xing {
 
@@ -25,12 +25,12 @@ void Defaults(EncoderObject* e) {
 int BlockBytes(const EncoderObject* e) { return kFramesPerBlock * e->Settings.InputChannels * e->BytesPerSample; }
 
 // Configuration is fixed once a stream runs.
-#define XING_CONFIGURE(body)                                  \
-    do {                                                      \
-        EncoderObject* e = Self(self);                        \
-        if (e->Stream) return XING_E_UNEXPECTED;              \
-        body;                                                 \
-        return XING_S_OK;                                     \
+#define XING_CONFIGURE(body)                     \
+    do {                                         \
+        EncoderObject* e = Self(self);           \
+        if (e->Stream) return XING_E_UNEXPECTED; \
+        body;                                    \
+        return XING_S_OK;                        \
     } while (0)
 
 XingResult QueryInterface(XingObject* self, const char* id, void** object) {
@@ -90,7 +90,9 @@ XingResult SetInputChannels(XingObject* self, int32_t channels) {
     XING_CONFIGURE(e->Settings.InputChannels = channels);
 }
 XingResult QueryUsable(XingObject*, int32_t reserved) { return reserved == 0 ? XING_S_OK : XING_E_INVALIDARG; }
-XingResult SetBitReservoir(XingObject* self, int32_t enabled) { XING_CONFIGURE(e->Settings.BitReservoir = enabled != 0); }
+XingResult SetBitReservoir(XingObject* self, int32_t enabled) {
+    XING_CONFIGURE(e->Settings.BitReservoir = enabled != 0);
+}
 XingResult SetCopyright(XingObject* self, int32_t copyright) { XING_CONFIGURE(e->Settings.Copyright = copyright != 0); }
 XingResult SetOriginal(XingObject* self, int32_t original) { XING_CONFIGURE(e->Settings.Original = original != 0); }
 XingResult SetVbrQuality(XingObject* self, int32_t quality) {
@@ -149,9 +151,8 @@ XingResult EncodeBlock(XingObject* self, const uint8_t* input, uint8_t* output, 
     try {
         e->Samples.resize(static_cast<std::size_t>(taken / e->BytesPerSample));
         for (std::size_t i = 0; i < e->Samples.size(); ++i) {
-            e->Samples[i] = e->BytesPerSample == 1
-                                ? static_cast<std::int16_t>((input[i] - 128) * 256)
-                                : static_cast<std::int16_t>(input[2 * i] | (input[2 * i + 1] << 8));
+            e->Samples[i] = e->BytesPerSample == 1 ? static_cast<std::int16_t>((input[i] - 128) * 256)
+                                                   : static_cast<std::int16_t>(input[2 * i] | (input[2 * i + 1] << 8));
         }
         e->Output.clear();
         if (!e->Stream->Encode(e->Samples.data(), static_cast<std::size_t>(taken / frameBytes), e->Output))
@@ -185,32 +186,50 @@ XingResult WriteVbrHeader(XingObject* self, const char* path) {
 }
 
 const XingEncoderMethods kMethods = {
-    QueryInterface, AddRef, Release, GetTypeInfoCount, GetTypeInfo, GetIDsOfNames, Invoke,
-    ResetEncoder,                                        // 1
-    SetChannelMode,                                      // 2
-    Unused, Unused,                                      // 3, 4
-    SetInputSampleRate,                                  // 5
-    SetEncodeQuality,                                    // 6
-    Unused, Unused,                                      // 7, 8
-    SetInputFormatTag,                                   // 9
-    BeginStream,                                         // 10
-    SetInputBytesPerSample,                              // 11
-    EncodeBlock,                                         // 12
-    FinishStream,                                        // 13
-    SetInputChannels,                                    // 14
-    Unused, Unused, Unused, Unused, Unused, Unused,      // 15-20
-    Unused, Unused, Unused, Unused, Unused, Unused,      // 21-26
-    QueryUsable,                                         // 27
-    SetBitReservoir,                                     // 28
-    SetCopyright,                                        // 29
-    SetVbrQuality,                                       // 30
-    SetVbr,                                              // 31
-    WriteVbrHeader,                                      // 32
-    SetOriginal,                                         // 33
-    SetBitrateKbps,                                      // 34
-    SetOutputSampleRate,                                 // 35
-    Unused,                                              // 36
-    SetEmphasis,                                         // 37
+    QueryInterface,
+    AddRef,
+    Release,
+    GetTypeInfoCount,
+    GetTypeInfo,
+    GetIDsOfNames,
+    Invoke,
+    ResetEncoder,    // 1
+    SetChannelMode,  // 2
+    Unused,
+    Unused,              // 3, 4
+    SetInputSampleRate,  // 5
+    SetEncodeQuality,    // 6
+    Unused,
+    Unused,                  // 7, 8
+    SetInputFormatTag,       // 9
+    BeginStream,             // 10
+    SetInputBytesPerSample,  // 11
+    EncodeBlock,             // 12
+    FinishStream,            // 13
+    SetInputChannels,        // 14
+    Unused,
+    Unused,
+    Unused,
+    Unused,
+    Unused,
+    Unused,  // 15-20
+    Unused,
+    Unused,
+    Unused,
+    Unused,
+    Unused,
+    Unused,               // 21-26
+    QueryUsable,          // 27
+    SetBitReservoir,      // 28
+    SetCopyright,         // 29
+    SetVbrQuality,        // 30
+    SetVbr,               // 31
+    WriteVbrHeader,       // 32
+    SetOriginal,          // 33
+    SetBitrateKbps,       // 34
+    SetOutputSampleRate,  // 35
+    Unused,               // 36
+    SetEmphasis,          // 37
 };
 
 }  // namespace

@@ -68,8 +68,8 @@ typedef struct XingEncoderMethods {
     /* The automation part of the interface: no type information is offered (XING_E_NOTIMPL). */
     XingResult (*GetTypeInfoCount)(XingObject* self, uint32_t* count);
     XingResult (*GetTypeInfo)(XingObject* self, uint32_t index, uint32_t locale, void** info);
-    XingResult (*GetIDsOfNames)(XingObject* self, const void* interfaceId, void* names, uint32_t count,
-                                uint32_t locale, int32_t* ids);
+    XingResult (*GetIDsOfNames)(XingObject* self, const void* interfaceId, void* names, uint32_t count, uint32_t locale,
+                                int32_t* ids);
     XingResult (*Invoke)(XingObject* self, int32_t id, const void* interfaceId, uint32_t locale, uint16_t flags,
                          void* parameters, void* result, void* exception, uint32_t* argumentError);
 

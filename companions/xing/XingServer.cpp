@@ -37,8 +37,8 @@ XingResult LockServer(XingObject*, int32_t lock) {
     return XING_S_OK;
 }
 
-const XingClassFactoryMethods kFactoryMethods = {FactoryQueryInterface, FactoryAddRef, FactoryRelease,
-                                                 CreateInstance, LockServer};
+const XingClassFactoryMethods kFactoryMethods = {FactoryQueryInterface, FactoryAddRef, FactoryRelease, CreateInstance,
+                                                 LockServer};
 XingObject kFactory = {&kFactoryMethods};
 
 }  // namespace

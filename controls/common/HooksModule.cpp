@@ -12,13 +12,20 @@ namespace {
 // Units of each scale mode in one logical pixel (96 to the inch; 15 twips to a pixel).
 double UnitsPerPixel(int mode) {
     switch (mode) {
-        case kScaleTwips: return 15.0;
-        case kScalePoints: return 0.75;
-        case kScaleInches: return 1.0 / 96.0;
-        case kScaleMillimetres: return 25.4 / 96.0;
-        case kScaleCentimetres: return 2.54 / 96.0;
-        case kScaleHimetric: return 2540.0 / 96.0;
-        default: return 1.0;
+        case kScaleTwips:
+            return 15.0;
+        case kScalePoints:
+            return 0.75;
+        case kScaleInches:
+            return 1.0 / 96.0;
+        case kScaleMillimetres:
+            return 25.4 / 96.0;
+        case kScaleCentimetres:
+            return 2.54 / 96.0;
+        case kScaleHimetric:
+            return 2540.0 / 96.0;
+        default:
+            return 1.0;
     }
 }
 

@@ -20,8 +20,16 @@ struct RECT {
     friend bool operator==(const RECT&, const RECT&) = default;
 };
 
-enum ScaleMode : int { kScaleUser = 0, kScaleTwips = 1, kScalePoints = 2, kScalePixels = 3, kScaleInches = 5,
-                       kScaleMillimetres = 6, kScaleCentimetres = 7, kScaleHimetric = 8 };
+enum ScaleMode : int {
+    kScaleUser = 0,
+    kScaleTwips = 1,
+    kScalePoints = 2,
+    kScalePixels = 3,
+    kScaleInches = 5,
+    kScaleMillimetres = 6,
+    kScaleCentimetres = 7,
+    kScaleHimetric = 8
+};
 
 std::int32_t Nearest(double value);
 std::int32_t MinLong(const std::int32_t& a, const std::int32_t& b);

@@ -13,25 +13,44 @@ namespace {
 // The system colours by index, as palette roles.
 QPalette::ColorRole RoleOf(std::uint32_t index) {
     switch (index) {
-        case 0x01: return QPalette::Window;           // desktop
-        case 0x02: return QPalette::Highlight;        // active caption
-        case 0x05: return QPalette::Base;             // window
-        case 0x06: return QPalette::Shadow;           // window frame
-        case 0x07: return QPalette::Text;             // menu text
-        case 0x08: return QPalette::Text;             // window text
-        case 0x09: return QPalette::Highlight;        // caption text: stands out on a face, as intended
-        case 0x0D: return QPalette::Highlight;        // highlight
-        case 0x0E: return QPalette::HighlightedText;  // highlight text
-        case 0x0F: return QPalette::Button;           // button face
-        case 0x10: return QPalette::Dark;             // button shadow
-        case 0x11: return QPalette::PlaceholderText;  // grey text
-        case 0x12: return QPalette::ButtonText;       // button text
-        case 0x14: return QPalette::Light;            // button highlight
-        case 0x15: return QPalette::Shadow;           // 3-D dark shadow
-        case 0x16: return QPalette::Midlight;         // 3-D light
-        case 0x17: return QPalette::ToolTipText;      // info text
-        case 0x18: return QPalette::ToolTipBase;      // info background
-        default: return QPalette::NoRole;
+        case 0x01:
+            return QPalette::Window;  // desktop
+        case 0x02:
+            return QPalette::Highlight;  // active caption
+        case 0x05:
+            return QPalette::Base;  // window
+        case 0x06:
+            return QPalette::Shadow;  // window frame
+        case 0x07:
+            return QPalette::Text;  // menu text
+        case 0x08:
+            return QPalette::Text;  // window text
+        case 0x09:
+            return QPalette::Highlight;  // caption text: stands out on a face, as intended
+        case 0x0D:
+            return QPalette::Highlight;  // highlight
+        case 0x0E:
+            return QPalette::HighlightedText;  // highlight text
+        case 0x0F:
+            return QPalette::Button;  // button face
+        case 0x10:
+            return QPalette::Dark;  // button shadow
+        case 0x11:
+            return QPalette::PlaceholderText;  // grey text
+        case 0x12:
+            return QPalette::ButtonText;  // button text
+        case 0x14:
+            return QPalette::Light;  // button highlight
+        case 0x15:
+            return QPalette::Shadow;  // 3-D dark shadow
+        case 0x16:
+            return QPalette::Midlight;  // 3-D light
+        case 0x17:
+            return QPalette::ToolTipText;  // info text
+        case 0x18:
+            return QPalette::ToolTipBase;  // info background
+        default:
+            return QPalette::NoRole;
     }
 }
 

@@ -181,11 +181,11 @@ void CoolButton::SyncStandardButton() {
     command1_->show();
     command1_->setText(caption_);
     QPalette palette = command1_->palette();
-    if (!(colourBackColour_ & 0x80000000u)) palette.setColor(QPalette::Button, TranslateColour(colourBackColour_, this));
+    if (!(colourBackColour_ & 0x80000000u))
+        palette.setColor(QPalette::Button, TranslateColour(colourBackColour_, this));
     command1_->setPalette(palette);
     command1_->setIcon(caption_.isEmpty() ? QIcon(picture_) : QIcon());
     command1_->setIconSize(picture_.deviceIndependentSize().toSize());
     command1_->setGeometry(rect());
     standardNeedsSync_ = false;
 }
-

@@ -21,9 +21,7 @@ public:
         if (t == QAccessible::Accelerator) return Button()->AccessKey().toString(QKeySequence::NativeText);
         return QAccessibleWidget::text(t);
     }
-    QStringList actionNames() const override {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
     void doAction(const QString& action) override {
         if (action == pressAction() && Button()->Enabled()) {
             QMetaObject::invokeMethod(Button(), "Click", Qt::QueuedConnection);

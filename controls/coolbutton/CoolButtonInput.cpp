@@ -18,15 +18,20 @@ constexpr int kSpace = 32;
 
 int ButtonCode(Qt::MouseButton button) {
     switch (button) {
-        case Qt::LeftButton: return 1;
-        case Qt::RightButton: return 2;
-        case Qt::MiddleButton: return 4;
-        default: return 0;
+        case Qt::LeftButton:
+            return 1;
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 0;
     }
 }
 
 int ButtonsCode(Qt::MouseButtons buttons) {
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) | (buttons & Qt::MiddleButton ? 4 : 0);
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
 }
 
 int ShiftCode(Qt::KeyboardModifiers modifiers) {
@@ -58,8 +63,7 @@ bool CoolButton::eventFilter(QObject* watched, QEvent* event) {
         const auto type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            const int button =
-                type == QEvent::MouseMove ? ButtonsCode(mouse->buttons()) : ButtonCode(mouse->button());
+            const int button = type == QEvent::MouseMove ? ButtonsCode(mouse->buttons()) : ButtonCode(mouse->button());
             const int shift = ShiftCode(mouse->modifiers());
             const auto x = static_cast<float>(mouse->position().x()), y = static_cast<float>(mouse->position().y());
             if (type == QEvent::MouseButtonPress) emit MouseDown(button, shift, x, y);
@@ -208,4 +212,3 @@ void CoolButton::focusOutEvent(QFocusEvent* event) {
     DrawButton(0, hasFocus_, mouseOver_);
     previousOver_ = mouseOver_;
 }
-

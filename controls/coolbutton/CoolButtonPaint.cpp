@@ -111,8 +111,7 @@ CoolButton::Layout CoolButton::ComputeLayout(int pressed, bool over) const {
     out.textRect = FromRect(text);
 
     if (autoSize_) {
-        const int textW =
-            out.text.isEmpty() ? 0 : metrics.boundingRect(FromRect(text), kTextFlags, out.text).width();
+        const int textW = out.text.isEmpty() ? 0 : metrics.boundingRect(FromRect(text), kTextFlags, out.text).width();
         int w = textW, h = textH;
         if (out.picturePlaced && textH > 0) {
             w = picturePosition_ == 1 ? std::max(textW, picW) : picW + textW;
@@ -230,8 +229,7 @@ void CoolButton::paintEvent(QPaintEvent*) {
             // The desktop's own rendering of a disabled image.
             QStyleOption option;
             option.initFrom(this);
-            const QPixmap disabled =
-                style()->generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(buffer), &option);
+            const QPixmap disabled = style()->generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(buffer), &option);
             buffer = disabled.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
             buffer.setDevicePixelRatio(ratio);
         } else if (disableMode_ == 1) {
@@ -262,4 +260,3 @@ void CoolButton::paintEvent(QPaintEvent*) {
     QPainter screen(this);
     screen.drawImage(QPoint(0, 0), buffer);
 }
-

@@ -2,8 +2,8 @@
 // (the constructor) and a loaded one (the read defaults below); a value equal to its save default is not saved.
 #include <QPushButton>
 
-#include "coolbutton/CoolButton.h"
 #include "common/SystemColours.h"
+#include "coolbutton/CoolButton.h"
 
 using namespace korvane;
 
@@ -196,4 +196,3 @@ void CoolButton::WriteProperties(KorvanePropertyBag& bag) const {
     put("DrawSelectBox", drawSelectBox_);
     put("UsesStandardButton", usesStandardButton_);
 }
-

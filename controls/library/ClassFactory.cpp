@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include "coolbutton/CoolButton.h"
+#include "expander/KorvaneExpander.h"
+#include "slider/KorvaneSlider.h"
 
 namespace korvane {
 
@@ -32,8 +34,8 @@ private:
 };
 
 QWidget* NewCoolButton(QWidget* parent) { return new CoolButton(parent); }
-QWidget* NewSlider(QWidget*) { return nullptr; }
-QWidget* NewExpander(QWidget*) { return nullptr; }
+QWidget* NewSlider(QWidget* parent) { return new KorvaneSlider(parent); }
+QWidget* NewExpander(QWidget* parent) { return new KorvaneExpander(parent); }
 
 }  // namespace
 

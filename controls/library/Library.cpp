@@ -35,6 +35,4 @@ KORVANE_CONTROLS_API int32_t DllGetClassObject(const char* progId, KorvaneClassF
     return *factory ? KORVANE_S_OK : KORVANE_CLASS_E_CLASSNOTAVAILABLE;
 }
 
-KORVANE_CONTROLS_API int32_t DllCanUnloadNow(void) {
-    return korvane::CanUnload() ? KORVANE_S_OK : KORVANE_S_FALSE;
-}
+KORVANE_CONTROLS_API int32_t DllCanUnloadNow(void) { return korvane::CanUnload() ? KORVANE_S_OK : KORVANE_S_FALSE; }

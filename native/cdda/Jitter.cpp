@@ -41,7 +41,7 @@ JitterMatch MatchOverlap(const std::uint32_t* tail, std::int32_t tailFrames, con
         // Nearest first: the asked position, one frame later, one frame earlier, two later ...
         for (std::int32_t step = 0; step <= 2 * radius; ++step) {
             const std::int32_t shift = (step + 1) / 2 * (step % 2 ? 1 : -1);  // 0, +1, -1, +2, -2 ...
-            const std::int32_t overlap = expectedOverlap - shift;  // later data overlaps less
+            const std::int32_t overlap = expectedOverlap - shift;             // later data overlaps less
             if (overlap < lowest || overlap > highest) continue;
             if (!Fits(tailEnd, next, nextFrames, overlap, budget)) continue;
             JitterMatch found;

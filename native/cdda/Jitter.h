@@ -22,8 +22,9 @@ struct JitterMatch {
 
 // `tail`: the last `tailFrames` frames already written. `next`: the new block of `nextFrames` frames, asked to
 // start `expectedOverlap` frames before the end of the tail. Candidates are tried nearest first, both ways
-// from the asked position, up to `radius` frames away, overlapping at least one sector and within the tail. An exact candidate (frames differing at most in bit 0 of the word, a
-// drive's rounding of the left sample) wins over a tolerant one (fewer than 30 unequal frames per `sectors`).
+// from the asked position, up to `radius` frames away, overlapping at least one sector and within the tail. An exact
+// candidate (frames differing at most in bit 0 of the word, a drive's rounding of the left sample) wins over a tolerant
+// one (fewer than 30 unequal frames per `sectors`).
 JitterMatch MatchOverlap(const std::uint32_t* tail, std::int32_t tailFrames, const std::uint32_t* next,
                          std::int32_t nextFrames, std::int32_t expectedOverlap, std::int32_t radius,
                          std::int32_t sectors);

@@ -23,12 +23,9 @@ std::uint8_t LoadStatus(const ReadSlot& slot) {
     return std::atomic_ref<const std::uint8_t>(slot.srb.SRB_Status).load(std::memory_order_acquire);
 }
 
-// Called by the transport, on its own thread, with the completed block.
-void ReaderPosted(void* block) {
-    auto* slot = reinterpret_cast<ReadSlot*>(block);
-    slot->posted.store(true, std::memory_order_release);
-    quorvel::SetEvent(slot->event);
-}
+// Called by the transport, on its own thread, with the completed block. Setting the event is the last thing
+// done to the slot: the reader may release it as soon as it wakes.
+void ReaderPosted(void* block) { quorvel::SetEvent(reinterpret_cast<ReadSlot*>(block)->event); }
 
 }  // namespace
 
@@ -55,8 +52,8 @@ ReadSlot* NewSlot(std::uint32_t bytes) {
     return slot;
 }
 
-void BuildReadCdb(std::uint8_t opcode, std::uint8_t lun, std::int32_t address, std::int32_t count,
-                  std::uint8_t* cdb, std::uint8_t* cdbLength) {
+void BuildReadCdb(std::uint8_t opcode, std::uint8_t lun, std::int32_t address, std::int32_t count, std::uint8_t* cdb,
+                  std::uint8_t* cdbLength) {
     std::memset(cdb, 0, SRB_CDB_AREA);
     cdb[0] = opcode;
     cdb[1] = static_cast<std::uint8_t>(lun << 5);
@@ -95,7 +92,6 @@ void Submit(ReadSlot& slot, const ReadTarget& to, const std::uint8_t* cdb, std::
         srb.SRB_Flags = static_cast<std::uint8_t>(direction | SRB_EVENT_NOTIFY);
         srb.SRB_PostProc = reinterpret_cast<void*>(slot.event);
     }
-    slot.posted.store(false, std::memory_order_relaxed);
     quorvel::ResetEvent(slot.event);
     slot.inFlight = true;
     slot.issuedMs = SteadyMs();
@@ -111,17 +107,9 @@ void Submit(ReadSlot& slot, const ReadTarget& to, const std::uint8_t* cdb, std::
 
 bool Await(ReadSlot& slot, int timeoutMs) {
     if (!slot.inFlight) return true;
-    const std::int64_t deadline = SteadyMs() + timeoutMs;
-    for (;;) {
-        if (slot.posting && slot.posted.load(std::memory_order_acquire)) break;
-        const std::int64_t left = deadline - SteadyMs();
-        if (left <= 0 || !quorvel::WaitEvent(slot.event, static_cast<int>(left))) {
-            if (slot.posting && slot.posted.load(std::memory_order_acquire)) break;
-            return false;
-        }
-        quorvel::ResetEvent(slot.event);
-        if (!slot.posting) break;  // the event is the completion
-    }
+    // Either way the event is the completion: set by the transport, or by the posting routine.
+    if (!quorvel::WaitEvent(slot.event, timeoutMs)) return false;
+    quorvel::ResetEvent(slot.event);
     slot.inFlight = false;
     return true;
 }

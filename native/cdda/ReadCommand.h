@@ -17,7 +17,6 @@ struct ReadSlot {
     std::uint8_t* buffer = nullptr;
     std::uint32_t bufferBytes = 0;
     quorvel::EventHandle event = quorvel::kNoEvent;
-    std::atomic<bool> posted{false};
     bool posting = false;   // completion through the posting routine, else through the event
     bool inFlight = false;  // submitted and not yet seen to complete
     std::int32_t address = 0;
@@ -47,8 +46,8 @@ std::int64_t SteadyMs();
 ReadSlot* NewSlot(std::uint32_t bytes);
 
 // The CDB of an audio read of `count` sectors at `address` with `opcode`, as the drive's dialect wants it.
-void BuildReadCdb(std::uint8_t opcode, std::uint8_t lun, std::int32_t address, std::int32_t count,
-                  std::uint8_t* cdb, std::uint8_t* cdbLength);
+void BuildReadCdb(std::uint8_t opcode, std::uint8_t lun, std::int32_t address, std::int32_t count, std::uint8_t* cdb,
+                  std::uint8_t* cdbLength);
 
 // Submits the slot's block. `direction` is SRB_DIR_IN or SRB_DIR_OUT; `length` bytes of the slot's buffer
 // take part. A block the transport refuses at once is complete, with its error status.

@@ -171,7 +171,8 @@ std::int32_t ReadContext::Report(std::int32_t sectorsDone) {
     const std::int64_t now = NowMs();
     report.ElapsedMs = static_cast<std::int32_t>(now);
     report.SectorsRead = sectorsDone;
-    report.Percent = total > 0 ? static_cast<std::int32_t>(static_cast<std::int64_t>(sectorsDone) * 10000 / total) : 10000;
+    report.Percent =
+        total > 0 ? static_cast<std::int32_t>(static_cast<std::int64_t>(sectorsDone) * 10000 / total) : 10000;
     if (now > 0) report.AverageSpeed = Speed(sectorsDone, now);
     if (now - windowMs_ > kSpeedWindowMs) {
         report.CurrentSpeed = Speed(sectorsDone - windowSectors_, now - windowMs_);

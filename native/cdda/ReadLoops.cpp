@@ -90,7 +90,9 @@ std::int32_t ReadBurst(ReadContext& c, int buffers, bool cached) {
         const std::int64_t now = SteadyMs();
         const std::int64_t cycle = now - cycleStart;
         cycleStart = now;
-        c.report.WaitPercent = waited >= 1 && cycle >= 1 ? static_cast<std::int32_t>(std::min<std::int64_t>(100, waited * 100 / cycle)) : 0;
+        c.report.WaitPercent = waited >= 1 && cycle >= 1
+                                   ? static_cast<std::int32_t>(std::min<std::int64_t>(100, waited * 100 / cycle))
+                                   : 0;
         c.report.LoadPercent = 100 - c.report.WaitPercent;
         if (c.report.LoadPercent > 99) {
             c.report.LoadPercent = 100;
@@ -136,8 +138,8 @@ std::int32_t ReadJitterCorrected(ReadContext& c) {
         std::memcpy(block.data(), slot.buffer, static_cast<std::size_t>(Bytes(count)));
         std::int32_t skip = 0;
         if (!first) {
-            const auto expected =
-                static_cast<std::int32_t>(have - static_cast<std::int64_t>(address - c.request.StartSector) * kFramesPerSector);
+            const auto expected = static_cast<std::int32_t>(
+                have - static_cast<std::int64_t>(address - c.request.StartSector) * kFramesPerSector);
             const JitterMatch m =
                 MatchOverlap(tail.data(), tailFrames, block.data(), frames, expected, n * kFramesPerSector, n);
             if (!m.match) {

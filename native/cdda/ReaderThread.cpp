@@ -44,11 +44,12 @@ void CopyTexts(ReaderThread& t) {
 }
 
 void Work(ReaderThread* t) {
-    const std::int32_t result = Korvane_ReadCDDASectors(&t->request, nullptr, t->settings.PlugInInit ? &t->settings : nullptr);
+    const std::int32_t result =
+        Korvane_ReadCDDASectors(&t->request, nullptr, t->settings.PlugInInit ? &t->settings : nullptr);
     lastThreadedResult.store(result);
-    // A last signal, so a caller waiting for progress notices the end at once.
-    quorvel::SetEvent(t->progress);
+    // Ended first, then a last progress signal: a caller woken by it finds the thread ended.
     quorvel::SetEvent(t->ended);
+    quorvel::SetEvent(t->progress);
 }
 
 intptr_t Start(CDDAReadRequest* request, EncoderSettings* settings) {

@@ -118,8 +118,8 @@ int32_t KorvaneACM_GetDriverHandle(int32_t index) {
 int32_t KorvaneACM_GetDriverInfo(int32_t driverId, ACMDRIVERDETAILSA* details) {
     if (!details || !Binding().Initialised) return KORVANE_FALSE;
     details->cbStruct = sizeof *details;
-    const std::uint32_t result = Acm().DriverDetails(static_cast<HACMDRIVERID>(static_cast<std::uint32_t>(driverId)),
-                                                     details, 0);
+    const std::uint32_t result =
+        Acm().DriverDetails(static_cast<HACMDRIVERID>(static_cast<std::uint32_t>(driverId)), details, 0);
     SetAcmLastError(result);
     return result == MMSYSERR_NOERROR ? KORVANE_TRUE : KORVANE_FALSE;
 }

@@ -167,9 +167,9 @@ bool CompleteHeader() {
     std::vector<Field> fields = {{4, static_cast<std::uint32_t>(acm.FileBytes - 8)},
                                  {header.DataSizeOffset, static_cast<std::uint32_t>(dataBytes)}};
     if (header.FactCountOffset)
-        fields.push_back({header.FactCountOffset,
-                          static_cast<std::uint32_t>(acm.SourceConverted /
-                                                     (static_cast<std::uint64_t>(acm.OutputChannels) * 2))});
+        fields.push_back(
+            {header.FactCountOffset,
+             static_cast<std::uint32_t>(acm.SourceConverted / (static_cast<std::uint64_t>(acm.OutputChannels) * 2))});
     // The bytes lie under their working name until the file is finished.
     const int fd = open(st.Output->WorkingPath().c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return false;

@@ -9,7 +9,7 @@
 namespace korvane {
 
 struct AcmWaveHeader {
-    std::vector<std::uint8_t> Bytes;   // written with every size field 0
+    std::vector<std::uint8_t> Bytes;    // written with every size field 0
     std::uint32_t FactCountOffset = 0;  // 0 when there is no "fact" chunk (PCM)
     std::uint32_t DataSizeOffset = 0;
 };

@@ -13,11 +13,14 @@ uint32_t MpegVersionOf(int rate) {
     switch (rate) {
         case 32000:
         case 44100:
-        case 48000: return 1;
+        case 48000:
+            return 1;
         case 16000:
         case 22050:
-        case 24000: return 2;
-        default: return 0;
+        case 24000:
+            return 2;
+        default:
+            return 0;
     }
 }
 

@@ -77,17 +77,15 @@ int32_t VorbisAudioSetUp(PlugInInstance* slot, EncoderSettings* settings) {
 int32_t VorbisAudioEncodeBlock(PlugInInstance* slot, const void* pcm, int32_t bytes, EncoderSettings* settings) {
     return Guarded([&] { return FamilyEncodeBlock(kVorbisFamily, slot, pcm, bytes, settings); });
 }
-int32_t VorbisAudioEndEncode(PlugInInstance* slot, EncoderSettings* settings) {
-    return BladeEndEncode(slot, settings);
-}
+int32_t VorbisAudioEndEncode(PlugInInstance* slot, EncoderSettings* settings) { return BladeEndEncode(slot, settings); }
 int32_t VorbisAudioDeInit(PlugInInstance* slot, EncoderSettings* settings) {
     return Guarded([&] { return FamilyDeInit(kVorbisFamily, slot, settings); });
 }
 
 uint32_t BladeInitStream(void* config, uint32_t* samplesPerChunk, uint32_t* outputBufferSize, uintptr_t* stream) {
     if (BindFamily(kBladeFamily, nullptr) != 0) return BLADE_ERR_INVALID_HANDLE;
-    return BindingOf(kBladeFamily).InitStream(static_cast<BladeConfig*>(config), samplesPerChunk, outputBufferSize,
-                                              stream);
+    return BindingOf(kBladeFamily)
+        .InitStream(static_cast<BladeConfig*>(config), samplesPerChunk, outputBufferSize, stream);
 }
 uint32_t BladeEncodeChunk(uintptr_t stream, uint32_t samples, const int16_t* pcm, uint8_t* output,
                           uint32_t* outputBytes) {

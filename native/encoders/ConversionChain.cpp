@@ -11,7 +11,9 @@ namespace {
 constexpr int kTargetBits = 16;
 constexpr std::size_t kFormatBytes = 18;
 
-bool Supported(const PcmFormat& f) { return (f.Bits == 8 || f.Bits == 16) && f.Channels >= 1 && f.Channels <= 2 && f.Rate > 0; }
+bool Supported(const PcmFormat& f) {
+    return (f.Bits == 8 || f.Bits == 16) && f.Channels >= 1 && f.Channels <= 2 && f.Rate > 0;
+}
 
 void PutU16(uint8_t* p, uint32_t v) {
     p[0] = static_cast<uint8_t>(v);
@@ -98,10 +100,10 @@ bool ConvertBlock(const EncoderSettings& s, const uint8_t* pcm, int32_t bytes, s
         WriteWaveFormat(current, from);
         WriteWaveFormat(next, to);
         const std::size_t frame = static_cast<std::size_t>(current.Channels) * 2;
-        b.assign(a.size() * static_cast<std::size_t>(next.Rate) / static_cast<std::size_t>(current.Rate) + 2 * frame, 0);
+        b.assign(a.size() * static_cast<std::size_t>(next.Rate) / static_cast<std::size_t>(current.Rate) + 2 * frame,
+                 0);
         // A block shorter than the converter's look-ahead yields nothing yet; that is not a failure.
-        const int32_t n =
-            Korvane_ResampleBuffer(a.data(), b.data(), static_cast<int32_t>(a.size()), from, to, 0);
+        const int32_t n = Korvane_ResampleBuffer(a.data(), b.data(), static_cast<int32_t>(a.size()), from, to, 0);
         if (n < 0) return false;
         b.resize(static_cast<std::size_t>(n));
         a.swap(b);

@@ -89,8 +89,8 @@ PlugInInitProc QuorvelGetPlugInIniter(const char* name) {
         PlugInInitProc Init;
     };
     static const Entry kFamilies[] = {
-        {"MSAudio", WMAPlugInInit},     {"BladeDLL", BladePlugInInit}, {"Windows", ACMPlugInInit},
-        {"XingMP3", XingPlugInInit},    {"LameDLL", LamePlugInInit},   {"VorbisDLL", VorbisPlugInInit},
+        {"MSAudio", WMAPlugInInit},  {"BladeDLL", BladePlugInInit}, {"Windows", ACMPlugInInit},
+        {"XingMP3", XingPlugInInit}, {"LameDLL", LamePlugInInit},   {"VorbisDLL", VorbisPlugInInit},
     };
     for (const Entry& e : kFamilies)
         if (std::strcmp(name, e.Name) == 0) return e.Init;
@@ -99,10 +99,14 @@ PlugInInitProc QuorvelGetPlugInIniter(const char* name) {
 
 int32_t Korvane_TestPlugIn(const char* path, int32_t kind) {
     switch (kind) {
-        case KORVANE_TEST_EXPORTS_INITER: return LibraryExports(path, "QuorvelGetPlugInIniter");
-        case KORVANE_TEST_EXPORTS_WRITER: return LibraryExports(path, "WMAudioCreateWriter");
-        case KORVANE_TEST_XING_SERVER: return XingServerUsable() ? KORVANE_TRUE : KORVANE_FALSE;
-        default: return KORVANE_TRUE;
+        case KORVANE_TEST_EXPORTS_INITER:
+            return LibraryExports(path, "QuorvelGetPlugInIniter");
+        case KORVANE_TEST_EXPORTS_WRITER:
+            return LibraryExports(path, "WMAudioCreateWriter");
+        case KORVANE_TEST_XING_SERVER:
+            return XingServerUsable() ? KORVANE_TRUE : KORVANE_FALSE;
+        default:
+            return KORVANE_TRUE;
     }
 }
 

@@ -30,10 +30,10 @@ void Uncache(XingState& st) { ReleaseXingEncoder(&st.Encoder); }
 const EncoderOptions* OptionsOf(const EncoderSettings& s) { return reinterpret_cast<const EncoderOptions*>(s.Options); }
 
 // Runs one configuration call; a failure ends the sequence with its code.
-#define XING_CALL(call)                           \
-    do {                                          \
-        const XingResult r_ = (call);             \
-        if (XING_FAILED(r_)) return r_;           \
+#define XING_CALL(call)                 \
+    do {                                \
+        const XingResult r_ = (call);   \
+        if (XING_FAILED(r_)) return r_; \
     } while (0)
 
 int32_t SetUp(PlugInInstance* slot, EncoderSettings* settings) {
@@ -51,21 +51,21 @@ int32_t SetUp(PlugInInstance* slot, EncoderSettings* settings) {
     const EncoderOptions* o = OptionsOf(*s);
     XingObject* e = st.Encoder.Object;
     const XingEncoderMethods* m = st.Encoder.Methods();
-    XING_CALL(m->SetEmphasis(e, 0));                                   // 37
-    XING_CALL(m->SetCopyright(e, o ? o->Copyright : 0));               // 29
-    XING_CALL(m->SetInputFormatTag(e, 1));                             // 9
-    XING_CALL(m->SetEncodeQuality(e, 3));                              // 6
-    XING_CALL(m->SetBitReservoir(e, 1));                               // 28
-    XING_CALL(m->SetInputChannels(e, s->InputChannels));               // 14
-    XING_CALL(m->SetInputSampleRate(e, s->InputRate));                 // 5
-    XING_CALL(m->SetInputBytesPerSample(e, s->InputBits / 8));         // 11
-    XING_CALL(m->SetOriginal(e, o ? o->Original : 0));                 // 33
-    XING_CALL(m->SetOutputSampleRate(e, s->OutputRate));               // 35
-    XING_CALL(m->SetChannelMode(e, s->ChannelMode));                   // 2
-    XING_CALL(m->SetBitrateKbps(e, s->Bitrate / 1000));                // 34
+    XING_CALL(m->SetEmphasis(e, 0));                            // 37
+    XING_CALL(m->SetCopyright(e, o ? o->Copyright : 0));        // 29
+    XING_CALL(m->SetInputFormatTag(e, 1));                      // 9
+    XING_CALL(m->SetEncodeQuality(e, 3));                       // 6
+    XING_CALL(m->SetBitReservoir(e, 1));                        // 28
+    XING_CALL(m->SetInputChannels(e, s->InputChannels));        // 14
+    XING_CALL(m->SetInputSampleRate(e, s->InputRate));          // 5
+    XING_CALL(m->SetInputBytesPerSample(e, s->InputBits / 8));  // 11
+    XING_CALL(m->SetOriginal(e, o ? o->Original : 0));          // 33
+    XING_CALL(m->SetOutputSampleRate(e, s->OutputRate));        // 35
+    XING_CALL(m->SetChannelMode(e, s->ChannelMode));            // 2
+    XING_CALL(m->SetBitrateKbps(e, s->Bitrate / 1000));         // 34
     if (s->VBRQuality > 0) {
-        XING_CALL(m->SetVbrQuality(e, s->VBRQuality * 10));            // 30
-        XING_CALL(m->SetVbr(e, 1, 0));                                 // 31
+        XING_CALL(m->SetVbrQuality(e, s->VBRQuality * 10));  // 30
+        XING_CALL(m->SetVbr(e, 1, 0));                       // 31
     }
     return 0;
 }
@@ -98,8 +98,8 @@ int32_t EncodeBlock(PlugInInstance*, const void* pcm, int32_t bytes, EncoderSett
            (flush && st.Accumulator.size() > used)) {
         int32_t in = static_cast<int32_t>(std::min<std::size_t>(st.Accumulator.size() - used, st.BlockBytes));
         int32_t length = 0;
-        XING_CALL(st.Encoder.Methods()->EncodeBlock(st.Encoder.Object, st.Accumulator.data() + used, out.data(),
-                                                    &in, &length));  // 12
+        XING_CALL(st.Encoder.Methods()->EncodeBlock(st.Encoder.Object, st.Accumulator.data() + used, out.data(), &in,
+                                                    &length));  // 12
         if (length < 0 || static_cast<std::size_t>(length) > out.size() || !st.Output->Write(out.data(), length))
             return KORVANE_E_FAIL;
         written += length;

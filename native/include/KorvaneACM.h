@@ -37,6 +37,7 @@ typedef intptr_t KorvaneEvent;
 #define SC_HA_INQUIRY 0x00
 #define SC_GET_DEV_TYPE 0x01
 #define SC_EXEC_SCSI_CMD 0x02
+#define SC_ABORT_SRB 0x03
 #define SC_RESET_DEV 0x04
 
 /* Status codes (SRB_Status and the gateway's results) */
@@ -45,6 +46,8 @@ typedef intptr_t KorvaneEvent;
 #define SS_ERR 0x04
 #define SS_INVALID_HA 0x81
 #define SS_NO_DEVICE 0x82
+#define SS_INVALID_SRB 0xE0
+#define SS_BUFFER_TOO_BIG 0xE6
 #define SS_NO_ADAPTERS 0xE8
 
 /* Request flags */
@@ -61,6 +64,7 @@ typedef intptr_t KorvaneEvent;
 #define HASTAT_OK 0x00
 #define HASTAT_SEL_TO 0x11
 #define HASTAT_TIMEOUT 0x09
+#define HASTAT_BUS_FREE 0x13 /* the transfer broke off */
 
 /* Target status (SRB_TargStat) */
 #define STATUS_GOOD 0x00
@@ -148,6 +152,16 @@ typedef struct SRB_BusDeviceReset {
     uint8_t SRB_Rsvd3[16];
     uint8_t CDBByte[SRB_CDB_AREA];
 } SRB_BusDeviceReset;
+
+/* Forgets an outstanding request: the common header, then the address of the block to abandon. */
+typedef struct SRB_Abort {
+    uint8_t SRB_Cmd;
+    uint8_t SRB_Status;
+    uint8_t SRB_HaId;
+    uint8_t SRB_Flags;
+    uint32_t SRB_Hdr_Rsvd;
+    void* SRB_ToAbort;
+} SRB_Abort;
 
 /* Every request handed to the gateway or a transport occupies an area this large (shorter blocks are passed
  * zero-padded to it). */

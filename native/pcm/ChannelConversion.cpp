@@ -27,9 +27,8 @@ std::int32_t ConvertChannels(const std::uint8_t* in, std::uint8_t* out, std::int
 
 }  // namespace korvane::pcm
 
-extern "C" KORVANE_API int32_t Korvane_StereoResampleBuffer(const void* source, void* destination,
-                                                            int32_t sourceBytes, const void* sourceFormat,
-                                                            const void* destinationFormat) {
+extern "C" KORVANE_API int32_t Korvane_StereoResampleBuffer(const void* source, void* destination, int32_t sourceBytes,
+                                                            const void* sourceFormat, const void* destinationFormat) {
     using namespace korvane::pcm;
     return ConvertChannels(static_cast<const std::uint8_t*>(source), static_cast<std::uint8_t*>(destination),
                            sourceBytes, FormatOf(sourceFormat), FormatOf(destinationFormat));
@@ -41,8 +40,7 @@ extern "C" KORVANE_API int32_t Korvane_BitsResampleBuffer(const void* source, vo
     const PcmFormat from = FormatOf(sourceFormat);
     const PcmFormat to = FormatOf(destinationFormat);
     // Only 8-bit sources are widened; the chain never asks for anything else.
-    if (!source || !destination || sourceBytes <= 0 || from.bits != 8 || !IsUsable(to) || to.bits < from.bits)
-        return 0;
+    if (!source || !destination || sourceBytes <= 0 || from.bits != 8 || !IsUsable(to) || to.bits < from.bits) return 0;
     const auto* in = static_cast<const std::uint8_t*>(source);
     auto* out = static_cast<std::uint8_t*>(destination);
     const int shift = to.bits - 8;

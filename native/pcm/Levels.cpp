@@ -39,7 +39,8 @@ extern "C" KORVANE_API int32_t Korvane_NormalizeAudioData(void* data, int32_t bi
     for (int64_t i = 0; i < samples; ++i, at += width) {
         // Truncated toward zero; a product beyond the range saturates instead of wrapping round.
         const double v = std::trunc(static_cast<double>(gain) * ReadSample(at, bits));
-        const double clamped = std::fmax(static_cast<double>(MinOf(bits)), std::fmin(v, static_cast<double>(MaxOf(bits))));
+        const double clamped =
+            std::fmax(static_cast<double>(MinOf(bits)), std::fmin(v, static_cast<double>(MaxOf(bits))));
         WriteSample(at, bits, static_cast<int64_t>(std::isnan(clamped) ? 0 : clamped));
     }
     return -1;

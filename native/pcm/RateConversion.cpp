@@ -19,8 +19,8 @@ constexpr int kKept = kBehind + kAhead;
 
 struct Stream {
     std::mutex mutex;
-    std::uint64_t nextOut = 0;  // index of the next output frame since the stream started
-    std::uint64_t inSeen = 0;   // source frames received before the current block
+    std::uint64_t nextOut = 0;                     // index of the next output frame since the stream started
+    std::uint64_t inSeen = 0;                      // source frames received before the current block
     std::int16_t kept[kKept * kMaxChannels] = {};  // the last kKept source frames, oldest first
     std::uint32_t fromRate = 0;
     std::uint32_t toRate = 0;

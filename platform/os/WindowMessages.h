@@ -60,8 +60,8 @@ std::intptr_t CallWindowProcedure(WindowProcedure procedure, WindowId window, st
                                   std::intptr_t wParam, std::intptr_t lParam);
 
 constexpr std::intptr_t MakeLongParam(int low, int high) {
-    return static_cast<std::intptr_t>(
-        static_cast<std::uint32_t>((static_cast<std::uint32_t>(high) << 16) | (static_cast<std::uint32_t>(low) & 0xFFFF)));
+    return static_cast<std::intptr_t>(static_cast<std::uint32_t>((static_cast<std::uint32_t>(high) << 16) |
+                                                                 (static_cast<std::uint32_t>(low) & 0xFFFF)));
 }
 constexpr int LowWord(std::intptr_t value) { return static_cast<std::int16_t>(value & 0xFFFF); }
 constexpr int HighWord(std::intptr_t value) { return static_cast<std::int16_t>((value >> 16) & 0xFFFF); }

@@ -137,8 +137,8 @@ TEST_F(CoolButtonForm, CaptionSetsTheAccessKey) {
         const char* caption;
         const char* key;  // empty: the earlier key stays
     };
-    const Case cases[] = {{"&Send", "Alt+S"}, {"Open&", "Alt+S"}, {"None", "Alt+S"}, {"a&&b", "Alt+&"},
-                          {"&open", "Alt+O"}, {"Close", "Alt+O"}};
+    const Case cases[] = {{"&Send", "Alt+S"}, {"Open&", "Alt+S"}, {"None", "Alt+S"},
+                          {"a&&b", "Alt+&"},  {"&open", "Alt+O"}, {"Close", "Alt+O"}};
     for (const Case& c : cases) {
         button_->setCaption(c.caption);
         EXPECT_EQ(button_->AccessKey().toString(), QString(c.key)) << c.caption;
@@ -291,10 +291,10 @@ TEST(CoolButtonPersistence, LoadAndSaveUseTheirOwnDefaults) {
     loaded.WriteProperties(saved);
     QStringList keys;
     for (const auto& entry : saved.entries) keys << entry.first;
-    EXPECT_EQ(keys, (QStringList{"Caption", "UseBevels", "AutoSize", "Enabled", "UseUnderlineOnFocus",
-                                 "AlwaysDrawBevel", "TextPositionV", "TextPositionH", "PicturePosition",
-                                 "SpecialMultiline", "DisableMode", "BevelOnFocus", "DrawSelectBox",
-                                 "UsesStandardButton"}));
+    EXPECT_EQ(keys,
+              (QStringList{"Caption", "UseBevels", "AutoSize", "Enabled", "UseUnderlineOnFocus", "AlwaysDrawBevel",
+                           "TextPositionV", "TextPositionH", "PicturePosition", "SpecialMultiline", "DisableMode",
+                           "BevelOnFocus", "DrawSelectBox", "UsesStandardButton"}));
 
     // Changed values travel; a value that is no number stops the load.
     loaded.setcolourTextOverColour(0x80000009);

@@ -41,12 +41,16 @@ TEST(Paths, JoinAndSplit) {
         const char* folder;
         const char* name;
         const char* extension;
-    } cases[] = {{"/music/a.b/song.mp3", "/music/a.b", "song", ".mp3"}, {"/", "", "", ""},
-                 {"/music/album/", "/music/album", "", ""},          {"  \"/music/.hidden\" ", "/music", "", ".hidden"},
-                 {"/music/../x/README", "/x", "README", ""},         {"/song.wav", "", "song", ".wav"}};
+    } cases[] = {{"/music/a.b/song.mp3", "/music/a.b", "song", ".mp3"},
+                 {"/", "", "", ""},
+                 {"/music/album/", "/music/album", "", ""},
+                 {"  \"/music/.hidden\" ", "/music", "", ".hidden"},
+                 {"/music/../x/README", "/x", "README", ""},
+                 {"/song.wav", "", "song", ".wav"}};
     for (const Case& c : cases) {
         const PathParts parts = SplitPath(QLatin1String(c.path));
-        EXPECT_EQ(parts, (PathParts{QString(), QLatin1String(c.folder), QLatin1String(c.name), QLatin1String(c.extension)}))
+        EXPECT_EQ(parts,
+                  (PathParts{QString(), QLatin1String(c.folder), QLatin1String(c.name), QLatin1String(c.extension)}))
             << c.path;
     }
     // A relative name is made full against the current folder.
@@ -130,26 +134,28 @@ TEST_F(FilesTest, ListingsGoOneEntryAtATime) {
 
 TEST_F(FilesTest, TheSearchFindsNestedFilesFollowsNoLinksAndStopsWhenCancelled) {
     const QString root = Path(QStringLiteral("tree"));
-    Write(root + QStringLiteral("/a/b/c/lame"), "#!");
+    Write(root + QStringLiteral("/a/b/c/encoder-x"), "#!");
     ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/0-loop")));
     // A link back to the top: followed, it would never end.
-    ASSERT_EQ(symlink(QFile::encodeName(root).constData(), QFile::encodeName(root + QStringLiteral("/0-loop/up")).constData()), 0);
+    ASSERT_EQ(symlink(QFile::encodeName(root).constData(),
+                      QFile::encodeName(root + QStringLiteral("/0-loop/up")).constData()),
+              0);
     CountingMonitor monitor;
-    EXPECT_EQ(SearchFileInTree(QStringLiteral("lame"), root, monitor), root + QStringLiteral("/a/b/c/lame"));
+    EXPECT_EQ(SearchFileInTree(QStringLiteral("encoder-x"), root, monitor), root + QStringLiteral("/a/b/c/encoder-x"));
     EXPECT_FALSE(monitor.shown.contains(root + QStringLiteral("/0-loop/up/")));
     EXPECT_TRUE(monitor.shown.contains(root + QStringLiteral("/a/b/")));
 
     CountingMonitor cancelling;
     cancelling.cancelAfter = 2;
-    EXPECT_TRUE(SearchFileInTree(QStringLiteral("lame"), root, cancelling).isEmpty());
+    EXPECT_TRUE(SearchFileInTree(QStringLiteral("encoder-x"), root, cancelling).isEmpty());
 
     // The suite's own folder and the PATH come before any tree walk.
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(root + QStringLiteral("/a/b/c")));
     CountingMonitor quick;
-    EXPECT_EQ(LocateFileOnDrives(QStringLiteral("lame"), quick), root + QStringLiteral("/a/b/c/lame"));
+    EXPECT_EQ(LocateFileOnDrives(QStringLiteral("encoder-x"), quick), root + QStringLiteral("/a/b/c/encoder-x"));
     EXPECT_TRUE(quick.shown.isEmpty());
-    EXPECT_EQ(FindInSearchPath(QStringLiteral("lame")), root + QStringLiteral("/a/b/c/lame"));
+    EXPECT_EQ(FindInSearchPath(QStringLiteral("encoder-x")), root + QStringLiteral("/a/b/c/encoder-x"));
     qputenv("PATH", path);
     EXPECT_TRUE(FindInSearchPath(QStringLiteral("no-such-program-here")).isEmpty());
 }

@@ -1,1 +1,3 @@
-# (tests of this part are added here)
+quorvel_test(FlatLookTests
+  SOURCES FlatLookTest.cpp
+  LIBS QuorvelFoundationUi Qt6::Test)

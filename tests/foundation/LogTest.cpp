@@ -57,7 +57,7 @@ TEST_F(LogTest, ARunStartsWithAHeaderAndKeepsToTheLevel) {
 
 TEST_F(LogTest, TheFirstWriteTrimsALongLogToWholeLines) {
     const QString path = AppSettings.General.LogFilePath;
-    Write(path, NumberedLines(655));  // 65500 bytes: within the limit
+    Write(path, NumberedLines(655));         // 65500 bytes: within the limit
     AppSettings.General.LogSizeLimit = 100;  // raised to the least limit
     LogWrite(kLogProgram, QStringLiteral("first"));
     EXPECT_EQ(AppSettings.General.LogSizeLimit, kMinLogSizeLimit);
@@ -99,8 +99,9 @@ TEST_F(LogTest, TheErrorReportLogsAndAsks) {
     EXPECT_EQ(ShowErrorReport(error), Answer::Retry);
     ASSERT_EQ(questions_.asked.size(), 1);
     const QString shown = questions_.asked[0];
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Unhandled error code 53\r\nDebug info follows: \r\nDescription: File not found\r\n"
-                                                "Source: CompressAudioItem\r\nLastDLL Error: 2\r\n\r\nIgnoring")));
+    EXPECT_TRUE(shown.startsWith(
+        QStringLiteral("Unhandled error code 53\r\nDebug info follows: \r\nDescription: File not found\r\n"
+                       "Source: CompressAudioItem\r\nLastDLL Error: 2\r\n\r\nIgnoring")));
     EXPECT_FALSE(shown.contains(QStringLiteral("Debug Step")));
     EXPECT_TRUE(Read(AppSettings.General.LogFilePath)
                     .contains("(Quorvel!)FAIL ERRORCODE:53 \"File not found\" Source: \"CompressAudioItem\" "

@@ -20,7 +20,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
         bus_.setProgram(QStringLiteral("dbus-daemon"));
-        bus_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        bus_.setArguments(
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         bus_.start();
         ASSERT_TRUE(bus_.waitForStarted(10000)) << "dbus-daemon is missing";
         while (!bus_.canReadLine()) ASSERT_TRUE(bus_.waitForReadyRead(10000));

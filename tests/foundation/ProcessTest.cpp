@@ -1,9 +1,9 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
-#include <QTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "FoundationFixture.h"
 #include "foundation/ExternalProcess.h"
@@ -49,8 +49,9 @@ protected:
 TEST_F(ProcessTest, TitlesReachTheEncoderAsOneArgumentEach) {
     const QString folder = Path(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QStringList titles{QStringLiteral("../../x"), QStringLiteral("$(touch x)"), QStringLiteral("-rf"),
-                             QStringLiteral("one\ntwo"), QString(300, QChar(0x97F3)), QStringLiteral("a \"b\" 'c' `d` ;e|f&")};
+    const QStringList titles{QStringLiteral("../../x"),   QStringLiteral("$(touch x)"),
+                             QStringLiteral("-rf"),       QStringLiteral("one\ntwo"),
+                             QString(300, QChar(0x97F3)), QStringLiteral("a \"b\" 'c' `d` ;e|f&")};
     for (bool capture : {true, false}) {
         for (const QString& title : titles) {
             const QString file = JoinPath(folder, SanitizeFileName(title) + QStringLiteral(".mp3"));
@@ -59,11 +60,15 @@ TEST_F(ProcessTest, TitlesReachTheEncoderAsOneArgumentEach) {
             options.Capture = capture;
             options.UseBatch = !capture;  // the batch option starts it the same way
             if (capture) {
-                ASSERT_EQ(Run(QStringLiteral("/usr/bin/printf"), {QStringLiteral("[%s]"), file}, options, &captured), 0);
+                ASSERT_EQ(Run(QStringLiteral("/usr/bin/printf"), {QStringLiteral("[%s]"), file}, options, &captured),
+                          0);
                 EXPECT_EQ(Output(captured), "[" + file.toUtf8() + "]");
             } else {
                 // Without capture the program proves it got one argument by its exit status.
-                EXPECT_EQ(Run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("[ $# -eq 1 ] && [ \"$1\" = \"$0\" ]"), file, file}, options), 0);
+                EXPECT_EQ(Run(QStringLiteral("/bin/sh"),
+                              {QStringLiteral("-c"), QStringLiteral("[ $# -eq 1 ] && [ \"$1\" = \"$0\" ]"), file, file},
+                              options),
+                          0);
             }
         }
     }
@@ -75,11 +80,13 @@ TEST_F(ProcessTest, TheCallerGetsTheExitStatus) {
     LaunchOptions direct;
     EXPECT_EQ(Run(QStringLiteral("/bin/false"), {}, direct), 1);
     EXPECT_EQ(Run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 7")}, direct), 7);
-    EXPECT_EQ(Run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("kill -TERM $$")}, direct), 128 + 15);
+    EXPECT_EQ(Run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("kill -TERM $$")}, direct),
+              128 + 15);
     LaunchOptions captured;
     captured.Capture = true;
     EXPECT_EQ(Run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 7")}, captured), 7);
-    EXPECT_EQ(Run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("kill -KILL $$")}, captured), 128 + 9);
+    EXPECT_EQ(Run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("kill -KILL $$")}, captured),
+              128 + 9);
     std::shared_ptr<EncoderProcess> process;
     ExternalEncoderFiles files;
     EXPECT_FALSE(RunExternalEncoder(Path(QStringLiteral("no-such-encoder")), {}, {}, process, direct, files));
@@ -100,7 +107,8 @@ TEST_F(ProcessTest, TheCaptureFileIsPrivateAndBeginsWithTheEncodersProcessId) {
     const QByteArray captured = Read(files.CaptureFile);
     QFile::remove(files.CaptureFile);
     EXPECT_EQ(QByteArray::number(CapturedPid(captured)) + "\n", Output(captured));
-    EXPECT_NE(static_cast<qint64>(CapturedPid(captured)), process->ProcessId());  // the encoder, not the capture program
+    EXPECT_NE(static_cast<qint64>(CapturedPid(captured)),
+              process->ProcessId());  // the encoder, not the capture program
 
     QByteArray again;
     Run(QStringLiteral("/bin/true"), {}, options, &again);
@@ -130,7 +138,8 @@ TEST_F(ProcessTest, WaitingRunsWindowEventsAndTerminateEndsTheEncoder) {
     QCoreApplication app(argc, nullptr);
     std::shared_ptr<EncoderProcess> process;
     ExternalEncoderFiles files;
-    ASSERT_TRUE(RunExternalEncoder(QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, {}, process, LaunchOptions{}, files));
+    ASSERT_TRUE(
+        RunExternalEncoder(QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, {}, process, LaunchOptions{}, files));
     bool ticked = false;
     QTimer::singleShot(10, [&] { ticked = true; });
     EXPECT_FALSE(process->WaitForExit(100));

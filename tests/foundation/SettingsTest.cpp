@@ -9,6 +9,7 @@
 
 #include "FoundationFixture.h"
 #include "foundation/ErrorReport.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/SettingsKeys.h"
 
 using namespace quorvel;
@@ -33,8 +34,8 @@ TEST_F(SettingsTest, BooleansReadAsTheStoreAlwaysHasReadThem) {
         const char* stored;  // null: missing
         bool defaultValue;
         bool expected;
-    } cases[] = {{"True", false, true}, {"1", false, true}, {"False", true, false}, {"0", true, false},
-                 {"-1", true, false},   {"yes", true, false}, {nullptr, true, true}, {nullptr, false, false}};
+    } cases[] = {{"True", false, true}, {"1", false, true},   {"False", true, false}, {"0", true, false},
+                 {"-1", true, false},   {"yes", true, false}, {nullptr, true, true},  {nullptr, false, false}};
     int n = 0;
     for (const Case& c : cases) {
         const QString key = QStringLiteral("k%1").arg(n++);
@@ -80,9 +81,11 @@ TEST_F(SettingsTest, DeleteRegistryKeyRemovesOnlyAWholeAreaUnderTheUsersRoot) {
         DeleteRegistryKey(refused);
         EXPECT_TRUE(QFile::exists(SettingsFile())) << refused.toStdString();
     }
-    DeleteRegistryKey(SettingsAreaKey(kApp).replace(QStringLiteral("HKEY_CURRENT_USER"), QStringLiteral("hkey_current_user")));
+    DeleteRegistryKey(
+        SettingsAreaKey(kApp).replace(QStringLiteral("HKEY_CURRENT_USER"), QStringLiteral("hkey_current_user")));
     EXPECT_FALSE(QFile::exists(SettingsFile()));
-    EXPECT_EQ(ReadSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")).toString(), QStringLiteral("d"));
+    EXPECT_EQ(ReadSetting(kApp, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")).toString(),
+              QStringLiteral("d"));
 }
 
 TEST_F(SettingsTest, EmptyDamagedAndReadOnlyFilesEachGiveAWorkingProgram) {
@@ -162,7 +165,8 @@ TEST_F(SettingsTest, ACrashWhileSavingLeavesTheOldFileWhole) {
         const QString selected = StoredValue(SettingsFile(), QStringLiteral("CD"), QStringLiteral("CD Selected"));
         EXPECT_TRUE(selected.startsWith(QStringLiteral("generation "))) << round;
         EXPECT_EQ(StoredValue(SettingsFile(), QStringLiteral("CDDB"), QStringLiteral("LastMOD")), selected);
-        EXPECT_EQ(StoredValue(SettingsFile(), QStringLiteral("VorbisDLL"), QStringLiteral("VBRLevel")), QStringLiteral("5"));
+        EXPECT_EQ(StoredValue(SettingsFile(), QStringLiteral("VorbisDLL"), QStringLiteral("VBRLevel")),
+                  QStringLiteral("5"));
         EXPECT_GE(Read(SettingsFile()).size(), wholeSize);
     }
 }
@@ -183,8 +187,9 @@ TEST_F(SettingsTest, TheKeyTableRoundTrips) {
     EXPECT_EQ(loaded.Runtime.Priorities[0], 4);
     EXPECT_EQ(ActiveModule, QStringLiteral("ID3TAG"));
 
-    AppSettings.CD.Drives = {DriveSettings{QStringLiteral("HL-DT-ST DVDRAM GH24NSD1 LG00"), QStringLiteral("MMC"), 1, 26, 4, 10, 0, 0, true},
-                             DriveSettings{QStringLiteral("A/B C"), QStringLiteral("Sony"), 2, 13, 0, 3, 1, 5, false}};
+    AppSettings.CD.Drives = {
+        DriveSettings{QStringLiteral("HL-DT-ST DVDRAM GH24NSD1 LG00"), QStringLiteral("MMC"), 1, 26, 4, 10, 0, 0, true},
+        DriveSettings{QStringLiteral("A/B C"), QStringLiteral("Sony"), 2, 13, 0, 3, 1, 5, false}};
     AppSettings.CD.DrivesPresent = 2;
     SaveAllSettings();
     // Every key the saver owns is in the file, under its exact name.
@@ -204,7 +209,12 @@ TEST_F(SettingsTest, TheKeyTableRoundTrips) {
     AppSettings.General = loaded.General;  // start-up's log fields, which are never stored
     AppSettings.General.ViewStatusBar = !loaded.General.ViewStatusBar;
     LoadAllSettings();
-    EXPECT_EQ(AppSettings.CD, [&] { auto cd = loaded.CD; cd.Drives.clear(); cd.DrivesPresent = 0; return cd; }());
+    EXPECT_EQ(AppSettings.CD, [&] {
+        auto cd = loaded.CD;
+        cd.Drives.clear();
+        cd.DrivesPresent = 0;
+        return cd;
+    }());
     EXPECT_EQ(AppSettings.General, loaded.General);
     EXPECT_EQ(AppSettings.Compression, loaded.Compression);
     EXPECT_EQ(AppSettings.AutoTag, loaded.AutoTag);
@@ -224,12 +234,18 @@ TEST_F(SettingsTest, StoredValuesThatCannotWorkFallBackToTheirDefaults) {
         const char* section;
         const char* key;
         const char* stored;
-    } stored[] = {{"CD", "CDRIP Name Style Index", "99"}, {"CD", "CDRefreshTimer", "0"},
-                  {"DSP", "NormalizePercent", "0"},      {"CDDB", "Port", "abc"},
-                  {"MP3Enc", "HQ", "300"},               {"CDDB", "Server", "www.gnudb.org"},
-                  {"Compression", "Using Software", "BladeDLL"}, {"Drive X", "ReadSecATime", "0"},
-                  {"Drive X", "UseItLike", ""},          {"Settings", "Language", "7"}};
-    for (const Case& c : stored) WriteSetting(kApp, QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.stored));
+    } stored[] = {{"CD", "CDRIP Name Style Index", "99"},
+                  {"CD", "CDRefreshTimer", "0"},
+                  {"DSP", "NormalizePercent", "0"},
+                  {"CDDB", "Port", "abc"},
+                  {"MP3Enc", "HQ", "300"},
+                  {"CDDB", "Server", "www.gnudb.org"},
+                  {"Compression", "Using Software", "BladeDLL"},
+                  {"Drive X", "ReadSecATime", "0"},
+                  {"Drive X", "UseItLike", ""},
+                  {"Settings", "Language", "7"}};
+    for (const Case& c : stored)
+        WriteSetting(kApp, QLatin1String(c.section), QLatin1String(c.key), QLatin1String(c.stored));
     LoadAllSettings();
     EXPECT_EQ(AppSettings.CD.CDRIPNameStyleIndex, 0);
     EXPECT_EQ(AppSettings.CD.CDRefreshTimer, 200);
@@ -237,7 +253,9 @@ TEST_F(SettingsTest, StoredValuesThatCannotWorkFallBackToTheirDefaults) {
     EXPECT_EQ(AppSettings.CDDB.Port, 888);
     EXPECT_EQ(AppSettings.Compression.MP3Enc.HQ, 5);
     EXPECT_EQ(AppSettings.CDDB.Server, QStringLiteral("gnudb.gnudb.org"));
-    EXPECT_EQ(AppSettings.Compression.UsingSoftware, QStringLiteral("LameDLL"));  // no such encoder library here
+    // The encoder library is kept only when it is there.
+    const bool blade = QFile::exists(ProgramLibraryFolder() + QStringLiteral("/bladeenc.so"));
+    EXPECT_EQ(AppSettings.Compression.UsingSoftware, blade ? QStringLiteral("BladeDLL") : QStringLiteral("LameDLL"));
     EXPECT_TRUE(AppSettings.CD.PeakAnalysis);
     AppSettings.CD.Drives = {DriveSettings{QStringLiteral("Drive X"), QStringLiteral("Plextor")}};
     LoadDriveSettings(1);

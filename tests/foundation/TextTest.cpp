@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "foundation/CommandLine.h"
 #include "foundation/Priorities.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/SystemInfo.h"
 #include "foundation/TextUtils.h"
 
@@ -82,6 +85,13 @@ TEST(Text, PrioritiesAndVersions) {
     EXPECT_EQ(FormatFileVersion(0x00018000u, 0x00020003u), QStringLiteral("1.32768.2.3"));
     EXPECT_EQ(FormatFileVersion(0x00010005u, 0u), QStringLiteral("1.05.0.0"));
     EXPECT_EQ(FormatFileVersion(0, 0), QString());
+    // Our own modules carry a version; other files none.
+    EXPECT_EQ(GetFileVersionText(QStringLiteral("/bin/sh")), QString());
+    const QString native = ProgramLibraryFolder() + QStringLiteral("/libKorvaneACM.so");
+    if (QFile::exists(native)) {
+        EXPECT_TRUE(GetFileVersionText(native).startsWith(QStringLiteral("1.60.")))
+            << GetFileVersionText(native).toStdString();
+    }
     EXPECT_EQ(GetPlatformId(), 2);
     const QString version = GetWindowsVersionText();
     EXPECT_TRUE(version.contains(QStringLiteral("Linux"))) << version.toStdString();

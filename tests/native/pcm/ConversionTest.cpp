@@ -21,7 +21,12 @@ TEST(ChannelConversion, DownAndUpMixAtEveryWidth) {
         {"16-bit up-mix repeats the first channel", 16, 1, 2, {0x34, 0x12}, {0x34, 0x12, 0x34, 0x12}},
         {"8-bit is unsigned around 128", 8, 2, 1, {128 + 10, 128 + 20, 0, 0}, {128 + 15, 0}},
         {"24-bit negative", 24, 2, 1, {0x00, 0x00, 0x80, 0x00, 0x00, 0x80}, {0x00, 0x00, 0x80}},
-        {"32-bit sum does not overflow", 32, 2, 1, {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F}, {0xFF, 0xFF, 0xFF, 0x7F}},
+        {"32-bit sum does not overflow",
+         32,
+         2,
+         1,
+         {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F},
+         {0xFF, 0xFF, 0xFF, 0x7F}},
         {"fewer but several channels: the mix goes to each", 16, 4, 2, {4, 0, 8, 0, 12, 0, 16, 0}, {10, 0, 10, 0}},
     };
     for (const auto& c : cases) {
@@ -71,8 +76,8 @@ std::vector<std::int16_t> Resample(const std::vector<std::int16_t>& in, int chan
     for (std::size_t i = 0; at < bytes.size(); ++i) {
         const std::size_t take = std::min(blocks[i % blocks.size()] * channels * 2, bytes.size() - at);
         std::vector<std::uint8_t> buffer(take * to / from + 64);
-        const int32_t n =
-            Korvane_ResampleBuffer(bytes.data() + at, buffer.data(), static_cast<int32_t>(take), src.bytes, dst.bytes, 0);
+        const int32_t n = Korvane_ResampleBuffer(bytes.data() + at, buffer.data(), static_cast<int32_t>(take),
+                                                 src.bytes, dst.bytes, 0);
         const auto samples = Samples16(buffer, static_cast<std::size_t>(n));
         out.insert(out.end(), samples.begin(), samples.end());
         at += take;

@@ -28,7 +28,8 @@ TEST(Peaks, AccumulateAndRefuseOtherWidths) {
     ASSERT_EQ(Korvane_AnalizeAudioData(a.data(), 16, 2, 2, cells), 0);
     const auto b = Pcm16({50, 900});
     ASSERT_EQ(Korvane_AnalizeAudioData(b.data(), 16, 2, 1, cells), 0);
-    EXPECT_EQ((std::vector<std::int32_t>(cells, cells + 8)), (std::vector<std::int32_t>{100, 900, 0, 0, -300, -5, 0, 0}));
+    EXPECT_EQ((std::vector<std::int32_t>(cells, cells + 8)),
+              (std::vector<std::int32_t>{100, 900, 0, 0, -300, -5, 0, 0}));
 
     std::int32_t eight[8] = {};
     const std::uint8_t bytes[] = {128 + 90, 128 - 40, 128, 128};
@@ -39,7 +40,8 @@ TEST(Peaks, AccumulateAndRefuseOtherWidths) {
     std::int32_t untouched[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     EXPECT_EQ(Korvane_AnalizeAudioData(a.data(), 24, 2, 1, untouched), -1);
     EXPECT_EQ(Korvane_AnalizeAudioData(a.data(), 16, 5, 1, untouched), -1) << "more channels than cells";
-    EXPECT_EQ((std::vector<std::int32_t>(untouched, untouched + 8)), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ((std::vector<std::int32_t>(untouched, untouched + 8)),
+              (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 TEST(Gain, TruncatesAndSaturates) {

@@ -1,0 +1,16 @@
+#pragma once
+// Lines of the album database as bytes. A line is Windows-1252 when its text fits and UTF-8 when it does not;
+// a line read back is UTF-8 when it is valid UTF-8 and Windows-1252 otherwise. Working line by line keeps a
+// section written by another program byte for byte.
+
+#include <QByteArray>
+#include <QString>
+
+namespace quorvel {
+
+QByteArray EncodeAlbumLine(const QString& text);
+QString DecodeAlbumLine(const QByteArray& bytes);
+// A value on one line: every CR, LF and other control character becomes a blank, so no value can start a line.
+QString OneLine(const QString& text);
+
+}  // namespace quorvel

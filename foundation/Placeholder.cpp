@@ -1,1 +1,0 @@
-// Keeps the foundation libraries linkable while their parts are added.
