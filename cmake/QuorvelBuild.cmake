@@ -44,3 +44,18 @@ function(quorvel_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label}
     ENVIRONMENT "QUORVEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data\\;QUORVEL_BUILD_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
+
+# quorvel_module_version(TARGET): gives a library or program of ours the version record that the file-version
+# reader finds in the file itself.
+function(quorvel_module_version target)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    set(QUORVEL_MODULE_FILE_TYPE kFileTypeProgram)
+  else()
+    set(QUORVEL_MODULE_FILE_TYPE kFileTypeLibrary)
+  endif()
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.cpp)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/ModuleVersion.cpp.in ${source} @ONLY)
+  target_sources(${target} PRIVATE ${source})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform)
+endfunction()

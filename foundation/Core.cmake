@@ -21,8 +21,6 @@ target_sources(QuorvelFoundation PRIVATE
   UserQuestions.cpp
 )
 target_link_libraries(QuorvelFoundation PUBLIC Qt6::DBus)
-# The login manager's calls in platform/desktop speak D-Bus.
-target_link_libraries(QuorvelPlatformDesktop PUBLIC Qt6::DBus)
 
 target_sources(QuorvelFoundationUi PRIVATE
   ui/DesktopActions.cpp

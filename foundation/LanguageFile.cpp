@@ -39,7 +39,8 @@ long long LeadingNumber(QStringView line) {
 
 QString DecodeOutsideText(std::span<const std::uint8_t> bytes) {
     const QByteArrayView view(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless: a sequence cut off at the end is an error, so "Caf\xe9" falls back to Windows-1252.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(view);
     if (!utf8.hasError()) return text;
     text.clear();

@@ -47,8 +47,8 @@ bool AudioFileHandle::ReadInto(std::int64_t offset, std::span<std::uint8_t> out)
     if (fd_ < 0 || offset < 0) return false;
     std::size_t done = 0;
     while (done < out.size()) {
-        const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset) +
-                                                                                static_cast<off_t>(done));
+        const ssize_t n =
+            ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);

@@ -2,6 +2,7 @@
 
 #include "audio/files/FileAccess.h"
 #include "audio/id3v1/Id3v1Record.h"
+#include "audio/mpeg/Id3v2Skip.h"
 #include "audio/text/AnsiText.h"
 #include "os/ByteReader.h"
 
@@ -93,6 +94,11 @@ std::optional<Lyrics3Location> FindLyrics3Block(const AudioFileHandle& file, std
     if (!file.ReadAt(start, kLyricsBeginSize, begin) || !std::equal(begin.begin(), begin.end(), kBegin))
         return std::nullopt;
     return Lyrics3Location{start, size + kLyricsSizeDigits + kLyricsEndSize};
+}
+
+std::int64_t FindLyrics3Start(const AudioFileHandle& file) {
+    const auto location = FindLyrics3Block(file, Id3v2TagSize(file.ReadUpTo(0, kId3v2HeaderSize)));
+    return location ? location->Start + 1 : -1;
 }
 
 }  // namespace quorvel

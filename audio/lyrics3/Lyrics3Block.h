@@ -39,10 +39,12 @@ struct Lyrics3Location {
 std::optional<Lyrics3Fields> ParseLyrics3Fields(std::span<const std::uint8_t> fields);
 // The block for the kept fields and the texts longer than 30 characters; empty when nothing needs it, or
 // when it would not fit its six size digits.
-QByteArray BuildLyrics3Block(const QByteArray& kept, const QString& artist, const QString& album,
-                             const QString& title);
+QByteArray BuildLyrics3Block(const QByteArray& kept, const QString& artist, const QString& album, const QString& title);
 // A well-formed block that ends just before the file's last 128 bytes and starts at or after `minStart`.
 std::optional<Lyrics3Location> FindLyrics3Block(const AudioFileHandle& file, std::int64_t minStart);
+
+// The 1-based position of "LYRICSBEGIN" of such a block (behind any leading ID3v2 tag), or -1.
+std::int64_t FindLyrics3Start(const AudioFileHandle& file);
 
 // Five or six zero-padded digits for Width over 4, the plain number otherwise.
 QString PadDigits(std::int64_t number, int width);

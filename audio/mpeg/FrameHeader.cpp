@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "audio/files/FileAccess.h"
+#include "audio/mpeg/Id3v2Skip.h"
 #include "audio/mpeg/MpegTables.h"
 #include "foundation/Texts.h"
 #include "os/ByteReader.h"
@@ -96,6 +98,12 @@ std::int32_t FindFirstFrame(std::span<const std::uint8_t> buffer, int maxCandida
     return -1;
 }
 
+std::int64_t FindFirstFrame(const AudioFileHandle& file) {
+    const std::int64_t start = Id3v2TagSize(file.ReadUpTo(0, kId3v2HeaderSize));
+    const std::int32_t at = FindFirstFrame(file.ReadUpTo(start, kFrameSearchBytes));
+    return at < 0 ? -1 : start + at;
+}
+
 bool ParseXingHeader(std::span<const std::uint8_t> frame, MP3FrameInfo& info) {
     std::size_t offset;
     if (!info.LowSamplingFrequency)
@@ -120,21 +128,21 @@ bool ParseXingHeader(std::span<const std::uint8_t> frame, MP3FrameInfo& info) {
     if (flags & 8) info.XingScale = static_cast<std::int32_t>(r.U32BE());
     if (!r.Ok()) return false;
     info.IsVBR = true;
-    info.XingDurationMs = static_cast<std::int32_t>(std::llround(
-        static_cast<double>(info.XingFrames) * SamplesPerFrame(info) / info.SampleRate * 1000.0));
+    info.XingDurationMs = static_cast<std::int32_t>(
+        std::llround(static_cast<double>(info.XingFrames) * SamplesPerFrame(info) / info.SampleRate * 1000.0));
     return true;
 }
 
 QString ChannelModeText(int mode) {
     switch (mode) {
-    case 0:
-    case 1:
-    case 2:
-        return QStringLiteral("2 (") + GetText(kTextStereo + mode) + QStringLiteral(")");
-    case 3:
-        return QStringLiteral("1 (") + GetText(kTextStereo + 3) + QStringLiteral(")");
-    default:
-        return {};
+        case 0:
+        case 1:
+        case 2:
+            return QStringLiteral("2 (") + GetText(kTextStereo + mode) + QStringLiteral(")");
+        case 3:
+            return QStringLiteral("1 (") + GetText(kTextStereo + 3) + QStringLiteral(")");
+        default:
+            return {};
     }
 }
 

@@ -10,6 +10,8 @@
 
 namespace quorvel {
 
+class AudioFileHandle;
+
 // Far enough to find the first frame behind junk, close enough to give up quickly on a file that has none.
 inline constexpr int kFrameSearchBytes = 32768;
 inline constexpr int kMaxFrameCandidates = 32;
@@ -17,7 +19,7 @@ inline constexpr int kFrameHeaderSize = 4;
 inline constexpr int kXingTocSize = 100;
 
 struct MP3FrameInfo {
-    std::int16_t Layer = 0;  // 1..3, 4 for the reserved layer bits
+    std::int16_t Layer = 0;        // 1..3, 4 for the reserved layer bits
     std::int16_t MPEGVersion = 0;  // 1 for MPEG-1, 2 for MPEG-2 and 2.5
     bool IsMPEG25 = false;
     std::int16_t LowSamplingFrequency = 0;
@@ -53,6 +55,9 @@ MP3FrameInfo DecodeFrameHeader(std::uint32_t header);
 MP3FrameInfo DecodeFrameHeader(std::span<const std::uint8_t> bytes);
 // The offset of the first frame in `buffer` whose successor begins where its length says; -1 when none.
 std::int32_t FindFirstFrame(std::span<const std::uint8_t> buffer, int maxCandidates = kMaxFrameCandidates);
+// The 0-based offset of the first frame of an open file, searched in the first 32 KB behind a leading ID3v2
+// tag; -1 when none.
+std::int64_t FindFirstFrame(const AudioFileHandle& file);
 // Reads a Xing header in the frame that starts at `frame[0]`; fills the Xing fields of `info`.
 bool ParseXingHeader(std::span<const std::uint8_t> frame, MP3FrameInfo& info);
 // "2 (Stereo)", "2 (Joint Stereo)", "2 (Dual)", "1 (Mono)"; empty for another mode.

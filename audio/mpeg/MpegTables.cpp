@@ -34,6 +34,8 @@ const QStringList& MP3DataList() {
     return list;
 }
 
+void FillMP3DataList() { MP3DataList(); }
+
 QString ReadMP3DataItem(int index) {
     cursor = index > 0 ? index : cursor + 1;
     const auto& list = MP3DataList();

@@ -166,27 +166,27 @@ void TAG::SetWinAMPGenre(int number) {
 
 void TAG::SetWinAMPGenre(const QVariant& value) {
     switch (value.typeId()) {
-    case QMetaType::UChar:
-    case QMetaType::Char:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double: {
-        const double number = value.toDouble();
-        SetWinAMPGenre(number >= 0 && number <= 255 ? static_cast<int>(std::lround(number)) : -1);
-        return;
-    }
-    case QMetaType::QString:
-        isEmpty_ = false;
-        SetWinAMPGenre(GenreNumber(value.toString(), true));
-        return;
-    default:
-        throw ProgramError(kErrorInvalidArgument, QStringLiteral("Invalid procedure call or argument"),
-                           QStringLiteral("TAG.WinAMPGenre"));
+        case QMetaType::UChar:
+        case QMetaType::Char:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Float:
+        case QMetaType::Double: {
+            const double number = value.toDouble();
+            SetWinAMPGenre(number >= 0 && number <= 255 ? static_cast<int>(std::lround(number)) : -1);
+            return;
+        }
+        case QMetaType::QString:
+            isEmpty_ = false;
+            SetWinAMPGenre(GenreNumber(value.toString(), true));
+            return;
+        default:
+            throw ProgramError(kErrorInvalidArgument, QStringLiteral("Invalid procedure call or argument"),
+                               QStringLiteral("TAG.WinAMPGenre"));
     }
 }
 

@@ -13,9 +13,7 @@ constexpr std::uint8_t kLyricsMarker[] = {'L', 'Y', 'R', 'I', 'C', 'S'};
 constexpr int kLyricsLookBack = 9;
 
 // A Lyrics3 block must lie behind a leading ID3v2 tag, so that cutting one never reaches into the other.
-std::int64_t AudioStartOf(const AudioFileHandle& file) {
-    return Id3v2TagSize(file.ReadUpTo(0, kId3v2HeaderSize));
-}
+std::int64_t AudioStartOf(const AudioFileHandle& file) { return Id3v2TagSize(file.ReadUpTo(0, kId3v2HeaderSize)); }
 
 std::optional<Id3v1Fields> ReadId3v1(const AudioFileHandle& file) {
     const std::int64_t length = file.Size();
@@ -49,13 +47,13 @@ bool TAG::ReadMpeg(const AudioFileHandle& file) {
     tagType_ = fields->IsV11 ? kTagId3v11 : kTagId3v10;
 
     const auto lookBack = file.ReadUpTo(length - kId3v1Size - kLyricsLookBack, kLyricsLookBack);
-    if (lookBack.size() == kLyricsLookBack && std::equal(std::begin(kLyricsMarker), std::end(kLyricsMarker),
-                                                         lookBack.begin()) && lookBack[6] == '2') {
+    if (lookBack.size() == kLyricsLookBack &&
+        std::equal(std::begin(kLyricsMarker), std::end(kLyricsMarker), lookBack.begin()) && lookBack[6] == '2') {
         const auto location = FindLyrics3Block(file, AudioStartOf(file));
         std::vector<std::uint8_t> body;
         if (location && file.ReadAt(location->Start + kLyricsBeginSize,
-                                    static_cast<std::size_t>(location->Size - kLyricsBeginSize -
-                                                             kLyricsSizeDigits - kLyricsEndSize),
+                                    static_cast<std::size_t>(location->Size - kLyricsBeginSize - kLyricsSizeDigits -
+                                                             kLyricsEndSize),
                                     body)) {
             if (const auto lyrics = ParseLyrics3Fields(body)) {
                 AddTagLocation(location->Start + 1, location->Size);
@@ -100,9 +98,8 @@ bool TAG::SaveMpeg(AudioFileHandle& file, std::int32_t mode) {
     fields.Genre = winampGenre_;
     const Id3v1Bytes record = BuildId3v1(fields, plainV10);
     tail.append(reinterpret_cast<const char*>(record.data()), kId3v1Size);
-    return ReplaceFileTail(file, keep,
-                           {reinterpret_cast<const std::uint8_t*>(tail.constData()),
-                            static_cast<std::size_t>(tail.size())});
+    return ReplaceFileTail(
+        file, keep, {reinterpret_cast<const std::uint8_t*>(tail.constData()), static_cast<std::size_t>(tail.size())});
 }
 
 }  // namespace quorvel

@@ -13,8 +13,8 @@ namespace quorvel {
 
 QString DecodeWindows1252(std::span<const std::uint8_t> bytes);
 inline QString DecodeWindows1252(const QByteArray& bytes) {
-    return DecodeWindows1252({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                              static_cast<std::size_t>(bytes.size())});
+    return DecodeWindows1252(
+        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
 }
 // Every character Windows-1252 lacks becomes "?".
 QByteArray EncodeWindows1252(const QString& text);

@@ -23,7 +23,7 @@ struct OggPage {
     std::int64_t Granule = 0;
     std::uint32_t Serial = 0;
     std::vector<std::uint8_t> Lacing;
-    std::int64_t Offset = 0;      // of "OggS"
+    std::int64_t Offset = 0;  // of "OggS"
     std::int64_t BodyOffset = 0;
     std::int64_t BodySize = 0;
     std::int64_t End() const { return BodyOffset + BodySize; }

@@ -38,8 +38,8 @@ bool ReadVorbisComment(std::span<const std::uint8_t> packet, TAG& tag) {
         const std::uint32_t length = r.U32LE();
         const auto bytes = r.Bytes(length);
         if (!r.Ok()) return false;
-        const auto text = QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()),
-                                            static_cast<qsizetype>(bytes.size()));
+        const auto text =
+            QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (equals < 0) continue;
         const QString key = text.left(equals).toUpper();

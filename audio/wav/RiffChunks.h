@@ -19,7 +19,7 @@ struct RiffChunk {
     std::string Id;
     std::int64_t HeaderOffset = 0;  // 0-based
     std::int64_t BodyOffset = 0;
-    std::int64_t Size = 0;          // as stored
+    std::int64_t Size = 0;  // as stored
 };
 
 // Walks from the first chunk after "WAVE" and calls `visit` for each header found; `visit` returns false to

@@ -33,8 +33,8 @@ std::int64_t LeadingSilence(const AudioFileHandle& file, std::int64_t begin, std
     for (std::int64_t at = begin; at < end;) {
         const auto count = static_cast<std::size_t>(std::min(end - at, kTrimBlockFrames * frame));
         if (!file.ReadAt(at, count, block)) return -1;
-        const std::int64_t index = SeekDifferentChar(block.data(), static_cast<std::int64_t>(count), silent,
-                                                     SEEK_FROM_START);
+        const std::int64_t index =
+            SeekDifferentChar(block.data(), static_cast<std::int64_t>(count), silent, SEEK_FROM_START);
         if (index >= 0) return (at - begin + index) / frame * frame;
         at += static_cast<std::int64_t>(count);
     }

@@ -38,8 +38,7 @@ bool IsVersionEntry(std::span<const std::uint8_t> bytes) {
 }
 
 void LogWriteFailure(const QString& what) {
-    LogWrite(kLogProgram,
-             QStringLiteral("FAIL AttachInfoToWav() Error: 0 Description: \"%1\"").arg(what), 1);
+    LogWrite(kLogProgram, QStringLiteral("FAIL AttachInfoToWav() Error: 0 Description: \"%1\"").arg(what), 1);
 }
 
 }  // namespace
@@ -105,8 +104,7 @@ std::int64_t LocateWavExtendedInfo(const AudioFileHandle& file, std::int64_t aud
     if (r.U8() != 7 || r.Text(7) != kTrailerKey || r.U32LE() != 4) return 0;
     const std::int64_t position = r.U32LE();
     const std::int64_t start = position - 1;
-    if (start < audioEnd || start < 0 || start > length - kExtendedInfoTrailerSize - kExtendedInfoVersionSize)
-        return 0;
+    if (start < audioEnd || start < 0 || start > length - kExtendedInfoTrailerSize - kExtendedInfoVersionSize) return 0;
     std::vector<std::uint8_t> version;
     if (!file.ReadAt(start, kExtendedInfoVersionSize, version) || !IsVersionEntry(version)) return 0;
     return position;

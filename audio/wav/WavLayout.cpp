@@ -77,9 +77,9 @@ bool ReadWavFileInfo(const QString& path, WavFileInfo& info) {
     AudioFileHandle file;
     for (;;) {
         if (FileExists(path) && file.Open(path, AudioFileHandle::Mode::Read)) break;
-        const Answer answer = CurrentUserQuestions().Ask(
-            QString(), GetText(kTextErrorAccessingFile) + QStringLiteral("\n\n") + path, Buttons::RetryCancel,
-            MessageIcon::Warning);
+        const Answer answer =
+            CurrentUserQuestions().Ask(QString(), GetText(kTextErrorAccessingFile) + QStringLiteral("\n\n") + path,
+                                       Buttons::RetryCancel, MessageIcon::Warning);
         if (answer != Answer::Retry) return true;
     }
     WavLayout layout;
@@ -94,8 +94,8 @@ bool ReadWavFileInfo(const QString& path, WavFileInfo& info) {
     info.BlockAlign = fits16(layout.BlockAlign) ? static_cast<std::int16_t>(layout.BlockAlign) : 0;
     info.FileSize = file.Size();
     info.DataSize = layout.DataEnd - layout.DataStart;
-    info.DurationMs = static_cast<std::int32_t>(
-        std::llround(static_cast<double>(info.DataSize) / layout.BytesPerSecond * 1000.0));
+    info.DurationMs =
+        static_cast<std::int32_t>(std::llround(static_cast<double>(info.DataSize) / layout.BytesPerSecond * 1000.0));
     return false;
 }
 

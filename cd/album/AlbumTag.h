@@ -8,7 +8,7 @@ namespace quorvel {
 
 struct AlbumTag {
     QString SongTitle;
-    QString Artist;       // the track's own artist
+    QString Artist;  // the track's own artist
     QString AlbumTitle;
     QString AlbumArtist;
     QString Genre;

@@ -1,8 +1,6 @@
 #include "cd/album/AlbumText.h"
 
-#include <span>
-
-#include "foundation/LanguageFile.h"
+#include <QStringDecoder>
 
 namespace quorvel {
 
@@ -43,8 +41,18 @@ QByteArray EncodeAlbumLine(const QString& text) {
 }
 
 QString DecodeAlbumLine(const QByteArray& bytes) {
-    return DecodeOutsideText(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size()));
+    // Stateless: a sequence cut off at the end of the line is an error, not something to wait for.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return text;
+    text.clear();
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        const char16_t high = b >= 0x80 && b < 0xA0 ? kHighRow[b - 0x80] : 0;
+        text += QChar(high != 0 ? high : static_cast<char16_t>(b));
+    }
+    return text;
 }
 
 QString OneLine(const QString& text) {

@@ -9,6 +9,7 @@
 namespace quorvel {
 
 QByteArray EncodeAlbumLine(const QString& text);
+// Also the reading of every other outside line (CDDB replies).
 QString DecodeAlbumLine(const QByteArray& bytes);
 // A value on one line: every CR, LF and other control character becomes a blank, so no value can start a line.
 QString OneLine(const QString& text);

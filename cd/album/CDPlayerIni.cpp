@@ -2,6 +2,7 @@
 
 #include "cd/album/AlbumEntry.h"
 #include "cd/album/AlbumText.h"
+#include "audio/tag/Tag.h"
 #include "foundation/ProgramSettings.h"
 
 namespace quorvel {
@@ -21,7 +22,7 @@ bool IsTrackKey(const QString& key) {
 
 }  // namespace
 
-bool ReadCDPlayerIni(const QString& path, const QString& cdPlayerId, DiscTitles& disc) {
+bool ReadCDPlayerIni(const QString& path, const QString& cdPlayerId, AlbumRecord& disc) {
     QByteArray content;
     if (!ReadAlbumDatabase(path, content) || content.isEmpty()) return false;
     bool found = false;
@@ -32,12 +33,15 @@ bool ReadCDPlayerIni(const QString& path, const QString& cdPlayerId, DiscTitles&
         if (line.startsWith('[')) {
             if (found) break;  // a section ends at the next header
             const qsizetype close = line.indexOf(']');
-            inSection = DecodeAlbumLine(line.mid(1, close < 0 ? -1 : close - 1)).compare(cdPlayerId, Qt::CaseInsensitive) == 0 && close >= 0;
+            inSection =
+                DecodeStoredText(line.mid(1, close < 0 ? -1 : close - 1)).compare(cdPlayerId, Qt::CaseInsensitive) ==
+                    0 &&
+                close >= 0;
             found = inSection;
             continue;
         }
         if (!inSection) continue;
-        const QString text = DecodeAlbumLine(line);
+        const QString text = DecodeStoredText(line);
         const qsizetype eq = text.indexOf(QLatin1Char('='));
         if (eq < 0) continue;
         const QString key = text.left(eq).trimmed().toLower();
@@ -51,15 +55,15 @@ bool ReadCDPlayerIni(const QString& path, const QString& cdPlayerId, DiscTitles&
             disc.Separator = value.trimmed();
         } else if (IsTrackKey(key) && track < kMaxDiscTracks) {
             // Titles fill tracks 1, 2, 3... in the order of their lines, whatever their keys say.
-            disc.TrackTitles[static_cast<std::size_t>(++track)] = value;
+            disc.Tracks[static_cast<std::size_t>(++track)].Title = value;
         }
     }
     return found;
 }
 
-bool WriteCDPlayerIni(const QString& path, const QString& cdPlayerId, const DiscTitles& disc,
+bool WriteCDPlayerIni(const QString& path, const QString& cdPlayerId, const AlbumRecord& disc,
                       const AlbumWriteRetry& retry) {
-    const int tracks = std::clamp(disc.TrackCount, 0, kMaxDiscTracks);
+    const int tracks = std::clamp<int>(disc.TrackCount, 0, kMaxDiscTracks);
     QStringList section;
     section << QLatin1Char('[') + OneLine(cdPlayerId) + QLatin1Char(']');
     section << QStringLiteral("artist=") + OneLine(disc.Artist);
@@ -67,17 +71,17 @@ bool WriteCDPlayerIni(const QString& path, const QString& cdPlayerId, const Disc
     section << QStringLiteral("numtracks=") + QString::number(tracks);
     for (int i = 1; i <= tracks; ++i)
         section << QString::number(i - 1) + QLatin1Char('=') +
-                       OneLine(StoredTitle(disc.TrackTitles[static_cast<std::size_t>(i)], i));
+                       OneLine(StoredTitle(disc.Tracks[static_cast<std::size_t>(i)].Title, i));
     section << QStringLiteral("cddbid=0x") + OneLine(disc.CDDBId);
     if (disc.VariousArtists) section << QStringLiteral("various=") + OneLine(disc.Separator);
     return WriteIniSection(path, cdPlayerId, section, retry);
 }
 
-bool ReadCDPlayerIni(const QString& cdPlayerId, DiscTitles& disc) {
+bool ReadCDPlayerIni(const QString& cdPlayerId, AlbumRecord& disc) {
     return ReadCDPlayerIni(AppSettings.Runtime.CDPlayerIniPath, cdPlayerId, disc);
 }
 
-bool WriteCDPlayerIni(const QString& cdPlayerId, const DiscTitles& disc, const AlbumWriteRetry& retry) {
+bool WriteCDPlayerIni(const QString& cdPlayerId, const AlbumRecord& disc, const AlbumWriteRetry& retry) {
     return WriteCDPlayerIni(AppSettings.Runtime.CDPlayerIniPath, cdPlayerId, disc, retry);
 }
 
@@ -85,25 +89,22 @@ QString CDPlayerIniAccessMessage(const QString& path) {
     return QStringLiteral("Can't access to CDPlayer.INI file\r\n\r\n") + path;
 }
 
-DiscTitles AlbumEntryToRecord(cAlbumEntry& album, DiscTitles& disc) {
+AlbumRecord AlbumEntryToRecord(cAlbumEntry& album, AlbumRecord& disc) {
     disc.Separator = QStringLiteral("/");
     const int count = std::min(album.ItemCount(), kMaxDiscTracks);
     for (int i = 1; i <= count; ++i) {
-        const AlbumTag item = album.ExactItem(i);
-        QString& title = disc.TrackTitles[static_cast<std::size_t>(i)];
-        if (!item.Artist.isEmpty() && item.Artist != album.Artist()) {
+        const TAG& item = album.ExactItem(i);
+        QString& title = disc.Tracks[static_cast<std::size_t>(i)].Title;
+        if (!item.Artist().isEmpty() && item.Artist() != album.Artist()) {
             disc.VariousArtists = true;
-            title = item.Artist + QLatin1Char('/') + item.SongTitle;
+            title = item.Artist() + QLatin1Char('/') + item.SongTitle();
         } else {
-            title = item.SongTitle;
+            title = item.SongTitle();
         }
     }
     disc.AlbumTitle = album.AlbumTitle();
     disc.Artist = album.Artist();
-    disc.CDDBId = album.CDDBId();
-    disc.CDPlayerId = album.CDPlayerId();
     disc.Genre = album.Genre();
-    disc.TrackCount = count;
     return disc;
 }
 

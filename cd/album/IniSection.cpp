@@ -88,7 +88,8 @@ bool WriteIniSection(const QString& path, const QString& name, const QStringList
             QByteArray content;
             if (QFileInfo(path).isDir() || !ReadAlbumDatabase(path, content)) continue;
             const QByteArray updated = ReplaceIniSection(content, name, section);
-            if (WriteFileAtomically(QFile::encodeName(path).toStdString(), updated.constData(), static_cast<std::size_t>(updated.size())))
+            if (WriteFileAtomically(QFile::encodeName(path).toStdString(), updated.constData(),
+                                    static_cast<std::size_t>(updated.size())))
                 return true;
         }
         if (!retry.AskRetry || !retry.AskRetry(path)) return false;

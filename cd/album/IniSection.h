@@ -23,8 +23,8 @@ QByteArray ReplaceIniSection(const QByteArray& database, const QString& name, co
 bool ReadAlbumDatabase(const QString& path, QByteArray& content);
 
 struct AlbumWriteRetry {
-    int Attempts = 6;     // the first try and five more
-    int DelayMs = 500;    // between tries, while window events run
+    int Attempts = 6;   // the first try and five more
+    int DelayMs = 500;  // between tries, while window events run
     // Asked when every try failed; true starts the tries again. None: give up.
     std::function<bool(const QString& path)> AskRetry;
 };

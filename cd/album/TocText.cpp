@@ -1,5 +1,7 @@
 #include "cd/album/TocText.h"
 
+#include <QStringList>
+
 #include "foundation/TextUtils.h"
 
 namespace quorvel::toc {

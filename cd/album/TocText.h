@@ -20,11 +20,11 @@ int DigitSum(std::int64_t value);
 std::vector<std::int64_t> TocNumbers(const QString& tocText);
 
 struct TocIds {
-    int TrackCount = 0;   // items less the lead-out
-    QString CDDBId;       // digit sum, lead-out seconds, track count
-    QString AltCDDBId;    // the same with the lead-out two seconds short
-    QString CDPlayerId;   // upper-case hexadecimal without leading zeros
-    QString Toc;          // the items trimmed, joined by single blanks
+    int TrackCount = 0;  // items less the lead-out
+    QString CDDBId;      // digit sum, lead-out seconds, track count
+    QString AltCDDBId;   // the same with the lead-out two seconds short
+    QString CDPlayerId;  // upper-case hexadecimal without leading zeros
+    QString Toc;         // the items trimmed, joined by single blanks
 };
 
 // The ids as the album database and the queue file keep them. An empty text gives empty ids.

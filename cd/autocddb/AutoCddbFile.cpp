@@ -33,7 +33,8 @@ QString AutoCddbRecord::Id() const {
 
 void AutoCddbRecord::SetId(const QString& id) {
     const QByteArray text = id.left(kIdSize).toLatin1();
-    for (int i = 0; i < kIdSize; ++i) bytes_[kIdOffset + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
+    for (int i = 0; i < kIdSize; ++i)
+        bytes_[kIdOffset + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
 }
 
 std::vector<std::uint32_t> AutoCddbRecord::Toc() const {

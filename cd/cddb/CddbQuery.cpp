@@ -30,7 +30,8 @@ CddbDiscQuery StandardDiscQuery(const QString& tocText) {
 }
 
 QString CddbQueryCommand(const CddbDiscQuery& query) {
-    QString line = QStringLiteral("cddb query ") + query.IdText() + QLatin1Char(' ') + QString::number(query.TrackCount);
+    QString line =
+        QStringLiteral("cddb query ") + query.IdText() + QLatin1Char(' ') + QString::number(query.TrackCount);
     for (const std::int64_t offset : query.Offsets) line += QLatin1Char(' ') + QString::number(offset);
     return line + QLatin1Char(' ') + QString::number(query.LengthSeconds);
 }

@@ -1,8 +1,6 @@
 #include "cd/cddb/CddbText.h"
 
-#include <span>
-
-#include "foundation/LanguageFile.h"
+#include "cd/album/AlbumText.h"
 
 namespace quorvel {
 
@@ -71,9 +69,6 @@ QStringList ParseCDDBCommand(int protocolLevel, const QString& line, int maxPara
     return words;
 }
 
-QString DecodeReplyLine(const QByteArray& line) {
-    return DecodeOutsideText(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(line.constData()), line.size()));
-}
+QString DecodeReplyLine(const QByteArray& line) { return DecodeAlbumLine(line); }
 
 }  // namespace quorvel

@@ -76,7 +76,7 @@ void ParseXmcdReply(const QStringList& lines, int trackCount, cAlbumEntry& album
 
     if (haveDiscTitle) {
         // " / " separates artist and album; a bare slash only when there is no such separator, so
-        // "AC/DC / Back in Black" keeps its artist whole.
+        // "Volt/Ampere / Night Current" keeps its artist whole.
         qsizetype at = discTitle.indexOf(QLatin1String(" / "));
         qsizetype width = 3;
         if (at < 0) {

@@ -16,8 +16,8 @@ constexpr std::size_t kPackBytes = 18;
 constexpr std::size_t kPackTextBytes = 12;
 constexpr std::uint8_t kPackTitle = 0x80;
 constexpr std::uint8_t kPackPerformer = 0x81;
-constexpr std::uint8_t kBlockMask = 0x70;    // byte 3 bits 4-6: the language block
-constexpr std::uint8_t kDoubleByte = 0x80;   // byte 3 bit 7
+constexpr std::uint8_t kBlockMask = 0x70;   // byte 3 bits 4-6: the language block
+constexpr std::uint8_t kDoubleByte = 0x80;  // byte 3 bit 7
 constexpr int kMaxTrackNumber = 99;
 
 struct Assembly {

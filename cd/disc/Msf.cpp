@@ -47,8 +47,8 @@ QString MSFToString(PackedMSF msf) {
 QString FramesToTimeString(std::int32_t frames, bool withHours) {
     frames = std::max(0, frames);
     const std::int32_t minutes = frames / kFramesPerMinute;
-    const QString tail = TwoDigits((frames / kFramesPerSecond) % 60) + QLatin1Char(':') +
-                         TwoDigits(frames % kFramesPerSecond);
+    const QString tail =
+        TwoDigits((frames / kFramesPerSecond) % 60) + QLatin1Char(':') + TwoDigits(frames % kFramesPerSecond);
     if (withHours && frames > kFramesPerHour)
         return TwoDigits(minutes / 60) + QLatin1Char(':') + TwoDigits(minutes % 60) + QLatin1Char(':') + tail;
     return TwoDigits(minutes) + QLatin1Char(':') + tail;

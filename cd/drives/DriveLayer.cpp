@@ -122,8 +122,8 @@ bool InquireDevice(LayerState& s, ScsiAddress address, DriveRecord& out) {
     out.BusWidth = answer->BusWidth;
     if (s.transport == DriveTransport::PassThrough)
         if (const KernelDrive* k = KernelDriveAt(s, address)) out.DriveLetter = QString::fromStdString(k->Drive.name);
-    Log(QStringLiteral("SCSI Device %1:%2:%3 ").arg(address.Adapter).arg(address.Target).arg(address.Lun) +
-            out.Vendor + out.Product + QStringLiteral(" Peripheral: ") + QString::number(answer->PeripheralByte),
+    Log(QStringLiteral("SCSI Device %1:%2:%3 ").arg(address.Adapter).arg(address.Target).arg(address.Lun) + out.Vendor +
+            out.Product + QStringLiteral(" Peripheral: ") + QString::number(answer->PeripheralByte),
         4);
     return true;
 }
@@ -365,9 +365,8 @@ void ASPISetDriveReadModeWithIndex(int n, int mode) {
 }
 
 void ASPISetDriveRIPSimulateWithIndex(int n, bool simulate) {
-    SetWithIndex("ASPISetDriveRIPSimulateWithIndex", n, true, [&](DriveRecord& d, DriveSettings*) {
-        d.Simulate = simulate;
-    });
+    SetWithIndex("ASPISetDriveRIPSimulateWithIndex", n, true,
+                 [&](DriveRecord& d, DriveSettings*) { d.Simulate = simulate; });
 }
 
 void ASPISetDriveReadCDTextWithIndex(int n, bool read) {
@@ -392,7 +391,8 @@ bool ASPIResetDevice(int adapter, int target, int lun) {
             .arg(status == SS_COMP ? QStringLiteral("done") : QStringLiteral("refused"))
             .arg(status),
         status == SS_COMP ? 4 : 2);
-    if (status != SS_NO_DEVICE) WaitFor(kResetSettleMs);
+    // Only a reset that happened needs the device to settle; a refused one changed nothing.
+    if (status == SS_COMP) WaitFor(kResetSettleMs);
     return status == SS_COMP;
 }
 

@@ -22,7 +22,6 @@ Toc& TheToc() {
 
 ScsiAddress AddressOf(const DriveRecord& d) { return {d.Adapter, d.Target, d.Lun}; }
 
-
 bool SendToSelected(const QString& caller, const Cdb& command) {
     BusyScope busy(caller);
     const DriveRecord* drive = SelectedDrive();

@@ -107,9 +107,8 @@ MMCCapabilities ParseCapabilities(std::span<const std::uint8_t> answer, bool ten
     const std::uint8_t b2 = r.U8(), b3 = r.U8(), b4 = r.U8(), b5 = r.U8(), b6 = r.U8(), b7 = r.U8();
     c.ReadCDR = Bit(b2, 0), c.ReadCDRW = Bit(b2, 1), c.ReadMethod2 = Bit(b2, 2);
     c.WriteCDR = Bit(b3, 0), c.WriteCDRW = Bit(b3, 1), c.SimulateWrites = Bit(b3, 2);
-    c.PlayAudio = Bit(b4, 0), c.AudioVideoStream = Bit(b4, 1), c.DigitalPort1 = Bit(b4, 2),
-    c.DigitalPort2 = Bit(b4, 3), c.ReadMode2Form1 = Bit(b4, 4), c.ReadMode2Form2 = Bit(b4, 5),
-    c.ReadMultisession = Bit(b4, 6);
+    c.PlayAudio = Bit(b4, 0), c.AudioVideoStream = Bit(b4, 1), c.DigitalPort1 = Bit(b4, 2), c.DigitalPort2 = Bit(b4, 3),
+    c.ReadMode2Form1 = Bit(b4, 4), c.ReadMode2Form2 = Bit(b4, 5), c.ReadMultisession = Bit(b4, 6);
     c.DAE = Bit(b5, 0), c.DAEAccurate = Bit(b5, 1), c.ReadRW = Bit(b5, 2), c.RWErrorFree = Bit(b5, 3),
     c.ReadC2Pointers = Bit(b5, 4), c.ReadISRC = Bit(b5, 5), c.ReadUPC = Bit(b5, 6), c.ReadBarCode = Bit(b5, 7);
     c.CanLock = Bit(b6, 0), c.MediaLocked = Bit(b6, 1), c.HardwareLock = Bit(b6, 2), c.CanEject = Bit(b6, 3);

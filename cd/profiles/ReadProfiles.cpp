@@ -61,8 +61,8 @@ ReadProfile ProfileFor(const QString& name, const QString& product) {
     if (!row) return ReadProfile{};
     ReadProfile p = row->profile;
     if (!row->unswappedProduct.empty() &&
-        product.startsWith(QLatin1String(row->unswappedProduct.data(),
-                                         static_cast<qsizetype>(row->unswappedProduct.size()))))
+        product.startsWith(
+            QLatin1String(row->unswappedProduct.data(), static_cast<qsizetype>(row->unswappedProduct.size()))))
         p.SwapBytes = 0;
     return p;
 }

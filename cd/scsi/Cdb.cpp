@@ -37,9 +37,7 @@ std::uint8_t Lo(std::uint16_t v) { return static_cast<std::uint8_t>(v); }
 
 }  // namespace
 
-Cdb Inquiry(std::uint8_t lun, std::uint8_t allocation) {
-    return Make({kOpInquiry, LunBits(lun), 0, 0, allocation, 0});
-}
+Cdb Inquiry(std::uint8_t lun, std::uint8_t allocation) { return Make({kOpInquiry, LunBits(lun), 0, 0, allocation, 0}); }
 
 Cdb TestUnitReady(std::uint8_t lun) { return Make({kOpTestUnitReady, LunBits(lun), 0, 0, 0, 0}); }
 
@@ -68,8 +66,8 @@ Cdb PreventAllowRemoval(std::uint8_t lun, bool prevent) {
 }
 
 Cdb ReadSubChannelPosition(std::uint8_t lun, std::uint16_t allocation) {
-    return Make({kOpReadSubChannel, static_cast<std::uint8_t>(LunBits(lun) | kMsfBit), kSubQ, kCurrentPosition, 0, 0,
-                 0, Hi(allocation), Lo(allocation), 0});
+    return Make({kOpReadSubChannel, static_cast<std::uint8_t>(LunBits(lun) | kMsfBit), kSubQ, kCurrentPosition, 0, 0, 0,
+                 Hi(allocation), Lo(allocation), 0});
 }
 
 Cdb ModeSense6(std::uint8_t lun, std::uint8_t page, std::uint8_t allocation) {

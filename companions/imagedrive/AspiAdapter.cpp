@@ -237,6 +237,10 @@ void AspiAdapter::Deliver(Job& job, const ScsiResult& result) {
                                                     : HASTAT_BUS_FREE;
     }
     if (result.status != kScsiGood) status = SS_ERR;
+    if (status == SS_COMP && IsShortSectorRead(job.command, result)) {
+        status = SS_ERR;
+        srb->SRB_HaStat = HASTAT_DO_DU;
+    }
     if (result.status == kScsiCheckCondition) {
         const std::size_t n = std::min<std::size_t>(
             {std::size_t{job.senseLength}, std::size_t{SRB_SENSE_AREA}, std::size_t{result.senseLength}});

@@ -77,11 +77,6 @@ using namespace korvane;
 
 extern "C" {
 
-// The ACM and WMA families live in their own sources; a library built without them finds no initialiser
-// under their names.
-__attribute__((weak)) int32_t WMAPlugInInit(PlugInOperations*, PlugInInstance*, EncoderSettings*);
-__attribute__((weak)) int32_t ACMPlugInInit(PlugInOperations*, PlugInInstance*, EncoderSettings*);
-
 PlugInInitProc QuorvelGetPlugInIniter(const char* name) {
     if (!name) return nullptr;
     struct Entry {

@@ -64,6 +64,7 @@ typedef intptr_t KorvaneEvent;
 #define HASTAT_OK 0x00
 #define HASTAT_SEL_TO 0x11
 #define HASTAT_TIMEOUT 0x09
+#define HASTAT_DO_DU 0x12   /* a sector read brought fewer bytes than asked */
 #define HASTAT_BUS_FREE 0x13 /* the transfer broke off */
 
 /* Target status (SRB_TargStat) */

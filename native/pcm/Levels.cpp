@@ -1,5 +1,8 @@
 // Peak analysis and gain of 8- and 16-bit audio, for the reader's peak cells and for normalising.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "KorvaneACM.h"
 #include "pcm/Samples.h"
@@ -28,20 +31,45 @@ extern "C" KORVANE_API int32_t Korvane_AnalizeAudioData(const void* data, int32_
     return 0;
 }
 
+namespace {
+
+// One tight loop per width, over whole samples, so the compiler can vectorise it: normalising a long track is
+// this loop and nothing else. Products are truncated toward zero and saturate instead of wrapping round.
+void ScaleSamples16(std::uint8_t* at, std::int64_t samples, double gain) {
+    for (std::int64_t i = 0; i < samples; ++i, at += 2) {
+        std::int16_t sample;
+        std::memcpy(&sample, at, sizeof sample);
+        double v = gain * sample;
+        v = v < -32768.0 ? -32768.0 : (v > 32767.0 ? 32767.0 : v);
+        sample = static_cast<std::int16_t>(v);
+        std::memcpy(at, &sample, sizeof sample);
+    }
+}
+
+// 8-bit samples are unsigned around 128, as in WAV.
+void ScaleSamples8(std::uint8_t* at, std::int64_t samples, double gain) {
+    for (std::int64_t i = 0; i < samples; ++i) {
+        double v = gain * (static_cast<int>(at[i]) - 128);
+        v = v < -128.0 ? -128.0 : (v > 127.0 ? 127.0 : v);
+        at[i] = static_cast<std::uint8_t>(static_cast<int>(v) + 128);
+    }
+}
+
+}  // namespace
+
 extern "C" KORVANE_API int32_t Korvane_NormalizeAudioData(void* data, int32_t bits, int32_t channels, int32_t frames,
                                                           float gain) {
-    using namespace korvane::pcm;
     if (!PeakWidth(bits)) return 0;
     auto* at = static_cast<uint8_t*>(data);
     if (!at || channels <= 0 || frames <= 0) return -1;
-    const int width = bits / 8;
     const int64_t samples = static_cast<int64_t>(frames) * channels;
-    for (int64_t i = 0; i < samples; ++i, at += width) {
-        // Truncated toward zero; a product beyond the range saturates instead of wrapping round.
-        const double v = std::trunc(static_cast<double>(gain) * ReadSample(at, bits));
-        const double clamped =
-            std::fmax(static_cast<double>(MinOf(bits)), std::fmin(v, static_cast<double>(MaxOf(bits))));
-        WriteSample(at, bits, static_cast<int64_t>(std::isnan(clamped) ? 0 : clamped));
-    }
+    // A gain that is no number gives silence; an infinite one saturates like any gain too large for the width.
+    constexpr double kLargestUsefulGain = 65536.0;
+    const double g =
+        std::isnan(gain) ? 0.0 : std::clamp(static_cast<double>(gain), -kLargestUsefulGain, kLargestUsefulGain);
+    if (bits == 16)
+        ScaleSamples16(at, samples, g);
+    else
+        ScaleSamples8(at, samples, g);
     return -1;
 }

@@ -52,7 +52,13 @@ bool WorthReopening(const quorvel::ScsiResult& result) {
     return result.MediaChanged() || result.error == ENODEV || result.error == ENXIO || result.error == EBADF;
 }
 
-void Complete(SRB_ExecSCSICmd& request, const quorvel::ScsiResult& result) {
+void Complete(SRB_ExecSCSICmd& request, const quorvel::ScsiResult& result, bool shortRead = false) {
+    if (shortRead && result.Ok()) {
+        request.SRB_Status = SS_ERR;
+        request.SRB_HaStat = HASTAT_DO_DU;
+        request.SRB_TargStat = STATUS_GOOD;
+        return;
+    }
     if (result.Ok()) {
         request.SRB_Status = SS_COMP;
         request.SRB_HaStat = HASTAT_OK;
@@ -96,7 +102,8 @@ void ExecuteOnDrive(PassThroughDrive& entry, SRB_ExecSCSICmd& request, const quo
         if (!OpenDrive(entry, system)) return Fail(request);
         if (IsEject(command)) AllowRemoval(*entry.device, command);
         const quorvel::ScsiResult result = entry.device->Execute(command);
-        if (result.Ok() || attempt > 0 || !WorthReopening(result)) return Complete(request, result);
+        if (result.Ok() || attempt > 0 || !WorthReopening(result))
+            return Complete(request, result, quorvel::IsShortSectorRead(command, result));
         // The disc was changed (or the drive went away for a moment): find the drive afresh and try once more.
         entry.device.reset();
         if (!ScanDrive(entry, system)) {

@@ -35,6 +35,17 @@ bool AtomicFile::Fail(int error) {
 
 bool AtomicFile::Open() {
     if (fd_ >= 0 || error_ != 0) return Fail(EBUSY);
+    // A device or pipe is written where it is: a temporary beside it would be renamed over the device node.
+    struct stat existing {};
+    if (stat(finalPath_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (S_ISDIR(existing.st_mode)) return Fail(EISDIR);
+        const int fd = open(finalPath_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) return Fail(errno);
+        fd_ = fd;
+        direct_ = true;
+        size_ = 0;
+        return true;
+    }
     // A leading dot keeps the unfinished file out of ordinary listings; the pattern is unique per call.
     std::string pattern = FolderOf(finalPath_) + "/." + NameOf(finalPath_) + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -91,9 +102,11 @@ bool AtomicFile::Commit() {
         return Fail(EBADF);
     }
     int err = 0;
-    if (fsync(fd_) != 0) err = errno;
+    // Devices and pipes may not support fsync (EINVAL); their writes were already checked.
+    if (fsync(fd_) != 0 && !(direct_ && (errno == EINVAL || errno == EROFS))) err = errno;
     if (close(fd_) != 0 && err == 0) err = errno;
     fd_ = -1;
+    if (direct_) return err == 0 || Fail(err);
     if (err == 0 && std::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) err = errno;
     if (err != 0) {
         unlink(tempPath_.c_str());
@@ -110,7 +123,7 @@ void AtomicFile::Discard() {
         close(fd_);
         fd_ = -1;
     }
-    if (!tempPath_.empty()) {
+    if (!tempPath_.empty() && !direct_) {
         unlink(tempPath_.c_str());
         tempPath_.clear();
     }

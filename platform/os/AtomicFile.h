@@ -1,7 +1,8 @@
 #pragma once
 // The one way a new or rewritten file is written: under a unique temporary name in its own folder, every write
 // checked, flushed to disk, then renamed over the final name. Until Commit() succeeds the final name keeps
-// whatever it held before; a discarded or destroyed writer removes its temporary file.
+// whatever it held before; a discarded or destroyed writer removes its temporary file. An existing final name
+// that is no regular file (a device, a pipe) is written directly, every write still checked.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,7 @@ private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
     int error_ = 0;
+    bool direct_ = false;
 };
 
 // Writes a whole file the atomic way. False when any step failed; the old file is then untouched.

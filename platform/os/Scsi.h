@@ -3,6 +3,7 @@
 // the image drive and the test drives all implement ScsiDevice. Commands are synchronous here; the ASPI layers
 // above add asynchronous completion.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,6 +58,31 @@ inline void SetCheckCondition(ScsiResult& r, std::uint8_t key, std::uint8_t asc,
     r.sense[12] = asc;
     r.sense[13] = ascq;
     r.senseLength = 18;
+}
+
+// An audio sector read (READ CD and the two vendor audio reads) must bring every sector its command block asks
+// for: fewer bytes is a failed read. The buffer may be larger than asked (a short last block keeps the whole
+// buffer), and other commands may answer less than their allocation length, so only these are judged.
+inline std::uint32_t AudioSectorsAsked(const ScsiCommand& command) {
+    const std::uint8_t* b = command.cdb;
+    switch (b[0]) {
+        case 0xBE:
+            return (std::uint32_t{b[6]} << 16) | (std::uint32_t{b[7]} << 8) | b[8];
+        case 0xD4:
+            return (std::uint32_t{b[7]} << 8) | b[8];
+        case 0xD8:
+            return (std::uint32_t{b[6]} << 24) | (std::uint32_t{b[7]} << 16) | (std::uint32_t{b[8]} << 8) | b[9];
+        default:
+            return 0;
+    }
+}
+inline bool IsShortSectorRead(const ScsiCommand& command, const ScsiResult& result) {
+    constexpr std::uint64_t kAudioSectorBytes = 2352;
+    if (command.direction != ScsiDirection::In || command.dataLength == 0) return false;
+    const std::uint64_t asked =
+        std::min<std::uint64_t>(AudioSectorsAsked(command) * kAudioSectorBytes, command.dataLength);
+    const std::uint64_t moved = result.residual < command.dataLength ? command.dataLength - result.residual : 0;
+    return moved < asked;
 }
 
 class ScsiDevice {

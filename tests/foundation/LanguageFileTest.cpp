@@ -9,10 +9,11 @@ using namespace quorvel;
 
 namespace {
 
-std::map<int, QString> Parse(const QByteArray& bytes) {
-    return ParseLanguageFile(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+std::span<const std::uint8_t> Bytes(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
 }
+
+std::map<int, QString> Parse(const QByteArray& bytes) { return ParseLanguageFile(Bytes(bytes)); }
 
 }  // namespace
 
@@ -52,6 +53,8 @@ TEST(LanguageFile, ReadsUtf8AndWindows1252) {
                   .at(1001),
               QStringLiteral("Français €"));
     EXPECT_EQ(Parse("1001 \"\x93quoted\x94 \x9f\"").at(1001), QStringLiteral("“quoted” Ÿ"));
+    // A Windows-1252 byte at the very end looks like the start of a cut-off UTF-8 sequence.
+    EXPECT_EQ(DecodeOutsideText(Bytes(QByteArray("Caf\xe9"))), QStringLiteral("Café"));
     EXPECT_EQ(Parse("\xef\xbb\xbf"
                     "1001 \"with a byte order mark\"")
                   .at(1001),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,4 +81,21 @@ TEST_F(AtomicFileTest, FinishedFileHasOrdinaryPermissions) {
     struct stat st {};
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST_F(AtomicFileTest, DevicesAreWrittenInPlace) {
+    AtomicFile full("/dev/full");
+    ASSERT_TRUE(full.Open());
+    EXPECT_FALSE(full.Write("x", 1));
+    EXPECT_EQ(full.Error(), ENOSPC);
+    EXPECT_FALSE(full.Commit());
+
+    AtomicFile null("/dev/null");
+    ASSERT_TRUE(null.Open());
+    ASSERT_TRUE(null.Write("x", 1));
+    ASSERT_TRUE(null.Commit());
+    struct stat st {};
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device node was not replaced";
+    EXPECT_FALSE(AtomicFile(dir_.string()).Open()) << "a folder is never a file";
 }

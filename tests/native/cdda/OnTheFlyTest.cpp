@@ -55,8 +55,9 @@ int32_t Init(PlugInOperations* ops, PlugInInstance* slot, EncoderSettings* setti
     ops->EncodeBlock = &EncodeBlock;
     ops->EndEncode = &EndEncode;
     ops->DeInit = &DeInit;
+    if (Result("Init") != 0) return KORVANE_E_FAIL;  // a failed initialiser leaves no instance
     *slot = new EncoderSettings(*settings);
-    return Result("Init");
+    return 0;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "ReaderBench.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 #include "DiscImage.h"

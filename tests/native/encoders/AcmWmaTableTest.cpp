@@ -295,7 +295,8 @@ TEST_F(AcmWmaFailures, UnconvertibleInputIsRefused) {
         row.InBits = c.Bits;
         row.InChannels = c.Channels;
         const std::string out = Path("refused.wav");
-        const auto pcm = SinePcm(44100, c.Channels, c.Bits, 1, kTone);
+        // SetUp refuses before any block, so silence is input enough.
+        const std::vector<uint8_t> pcm(static_cast<std::size_t>(44100 * c.Channels * c.Bits / 8), 0);
         const PlugInOutcome o = RunAcmWma(JobFor(row, out), &ima, 1, pcm);
         EXPECT_EQ(o.SetUp, KORVANE_E_FAIL) << c.Bits << " bits, " << c.Channels << " channels";
         EXPECT_EQ(o.DeInit, 0);

@@ -73,7 +73,8 @@ inline std::vector<std::uint8_t> SinePcm(int rate, int channels, int bits, doubl
             if (bits == 8) {
                 out.push_back(static_cast<std::uint8_t>(std::lround(128 + v * 127)));
             } else {
-                const auto s = static_cast<std::int32_t>(std::lround(v * ((1 << (bits - 1)) - 1)));
+                const auto s = static_cast<std::int64_t>(
+                    std::llround(v * static_cast<double>((std::int64_t{1} << (bits - 1)) - 1)));
                 for (int b = 0; b < bits / 8; ++b) out.push_back(static_cast<std::uint8_t>(s >> (8 * b)));
             }
         }

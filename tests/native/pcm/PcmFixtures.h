@@ -29,7 +29,7 @@ inline std::vector<std::uint8_t> Pcm16(const std::vector<std::int16_t>& samples)
 
 inline std::vector<std::int16_t> Samples16(const std::vector<std::uint8_t>& bytes, std::size_t count) {
     std::vector<std::int16_t> out(count / 2);
-    std::memcpy(out.data(), bytes.data(), out.size() * 2);
+    if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * 2);
     return out;
 }
 

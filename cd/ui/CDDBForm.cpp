@@ -1,0 +1,92 @@
+#include "cd/ui/CDDBForm.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "cd/ui/CDDBMatchList.h"
+#include "foundation/Texts.h"
+
+namespace quorvel {
+
+namespace {
+
+// The last step of a lookup; the progress bar shows the step number.
+constexpr int kLastStep = 10000;
+
+}  // namespace
+
+CDDBForm::CDDBForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), lookup_(this) {
+    setObjectName(QStringLiteral("CDDBForm"));
+    setWindowTitle(GetText(1095));
+    auto* layout = new QVBoxLayout(this);
+    auto* contact = new QLabel(GetText(1094), this);
+    contact->setObjectName(QStringLiteral("Contact"));
+    contactInfo_ = new QLabel(this);
+    contactInfo_->setObjectName(QStringLiteral("ContactInfo"));
+    requestString_ = new QLabel(this);
+    requestString_->setObjectName(QStringLiteral("lblRequestString"));
+    requestString_->hide();
+    list_ = new CDDBMatchList(this);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("CDDBProgress"));
+    progress_->setRange(0, kLastStep);
+    progress_->setTextVisible(false);
+    cancel_ = new QPushButton(GetText(1065), this);
+    cancel_->setObjectName(QStringLiteral("CancelBut"));
+    status_ = new QStatusBar(this);
+    status_->setObjectName(QStringLiteral("CDDBStatus"));
+    status_->setSizeGripEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        // What was sent and received, for a look when a server misbehaves; not shown.
+        dialogue_[i] = new QListWidget(this);
+        dialogue_[i]->setObjectName(QStringLiteral("CDDBDialog%1").arg(i));
+        dialogue_[i]->hide();
+    }
+    layout->addWidget(contact);
+    layout->addWidget(contactInfo_);
+    layout->addWidget(list_, 1);
+    layout->addWidget(progress_);
+    layout->addWidget(cancel_, 0, Qt::AlignRight);
+    layout->addWidget(status_);
+    setMinimumSize(420, 300);
+    connect(cancel_, &QPushButton::clicked, this, [this] { lookup_.Cancel(); });
+    connect(list_, &CDDBMatchList::MatchChosen, this, [this](int index) { lookup_.SelectMatch(index); });
+    connect(&lookup_, &CddbLookup::Finished, this, [this] { cancel_->setEnabled(false); });
+}
+
+CDDBForm::~CDDBForm() { lookup_.Cancel(); }
+
+void CDDBForm::ShowContact(const QString& contact, const QString& discId) {
+    contactInfo_->setText(contact);
+    requestString_->setText(discId);
+}
+
+void CDDBForm::ShowStatus(const QString& text) { status_->showMessage(text); }
+
+void CDDBForm::ShowStep(int step) { progress_->setValue(std::min(step, kLastStep)); }
+
+void CDDBForm::LogDialogue(bool sent, const QString& line) { dialogue_[sent ? 0 : 1]->addItem(line); }
+
+void CDDBForm::ShowMessage(bool isError, const QString& text) {
+    if (isError)
+        QMessageBox::critical(this, windowTitle(), text);
+    else
+        QMessageBox::information(this, windowTitle(), text);
+}
+
+void CDDBForm::ChooseMatch(const std::vector<CddbMatch>& matches) { list_->SetMatches(matches); }
+
+void CDDBForm::closeEvent(QCloseEvent* event) {
+    // The frame's close is a cancel; the owner unloads the window once the lookup is ready.
+    lookup_.Cancel();
+    event->ignore();
+}
+
+}  // namespace quorvel

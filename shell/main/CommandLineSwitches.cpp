@@ -1,0 +1,88 @@
+#include "shell/main/CommandLineSwitches.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+#include "cd/drives/DriveLayer.h"
+#include "foundation/CommandLine.h"
+#include "foundation/Log.h"
+#include "foundation/Paths.h"
+#include "foundation/ProgramFolders.h"
+#include "foundation/ProgramSettings.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/Texts.h"
+#include "foundation/UserQuestions.h"
+#include "foundation/ui/frmNotify.h"
+
+namespace quorvel {
+
+namespace {
+
+// The script the installation leaves beside the helper programs.
+constexpr char kUninstallerName[] = "uninstall";
+
+void ConfirmAndDeleteSettings() {
+    frmNotify box;
+    PrepareNotifyForm(box);
+    box.ActiveBox(GetText(1309), GetText(1310), frmNotify::kAcceptButton | frmNotify::kCancelButton, false, 0);
+    box.SetSoftLoad(true);
+    if (WaitForExitButton(box) == 1) DeleteRegistryKey(SettingsAreaKey(QString::fromUtf8(kStoreApplicationName)));
+    box.Unload();
+}
+
+}  // namespace
+
+void ScsiResetCommand(const QString& argument) {
+    const QString title = QString::fromUtf8(kProgramTitle);
+    if (argument.isEmpty()) {
+        // The reset dialog belongs to the drive windows; without it there is nothing to reset.
+        LogWrite(kLogAspi, QStringLiteral("SCSI reset asked without an address"));
+        return;
+    }
+    const CommandLineTokens parts = SplitCommandLine(argument, QStringLiteral(":"), 4);
+    const auto number = [&parts](int i) { return i < parts.Tokens.size() ? parts.Tokens.at(i).toInt() : 0; };
+    ASPIInitialize();
+    ASPIResetDevice(number(1), number(2), number(3));
+    CurrentUserQuestions().ShowMessage(title, QStringLiteral("SCSI reseted"), MessageIcon::Information);
+}
+
+void RunUninstaller() {
+    const QString script = JoinPath(HelperFolder(), QString::fromLatin1(kUninstallerName));
+    if (QFileInfo(script).isExecutable() && QProcess::startDetached(script, {})) return;
+    CurrentUserQuestions().ShowMessage(
+        QString::fromUtf8(kProgramTitle),
+        QStringLiteral("Unable to process with UNINSTALL\r\nPlease use the Control Panel, Add/Remove programs option"),
+        MessageIcon::Warning);
+}
+
+bool ParseCommandLine(const QString& text) {
+    // The split puts the program's own path at token 0; `text` holds the arguments only.
+    const CommandLineTokens line = SplitCommandLine(text, QStringLiteral(" /-"), kCommandLineRoom);
+    for (int i = 1; i < line.Tokens.size(); ++i) {
+        const QString separator = line.Separators.value(i);
+        if (separator != u"/" && separator != u"-") continue;
+        const QString word = line.Tokens.at(i).toUpper();
+        if (word == u"UNINSTALL" || word == u"RESET") {
+            // Cancel keeps the settings but ends the program all the same.
+            ConfirmAndDeleteSettings();
+            if (word == u"UNINSTALL") RunUninstaller();
+            return true;
+        }
+        if (word == u"SIMPLECHECK") AppSettings.SimpleCheck = true;
+        if (word == u"STANDARDBUTTON" || word == u"STANDARDBUTTONS") AppSettings.UseStandardButtons = true;
+        if (word == u"DEBUGCDTEXT") AppSettings.DebugCDText = true;
+    }
+    if (line.Tokens.size() > 1 && line.Tokens.at(1).toUpper() == u"SCSIRESET") {
+        if (line.Count <= 3)
+            ScsiResetCommand(line.Tokens.value(2));
+        else
+            CurrentUserQuestions().ShowMessage(QString::fromUtf8(kProgramTitle),
+                                               QStringLiteral("Too many arguments.\r\nSintaxis: Quorvel! SCSIRESET "
+                                                              "Adapter:Id:Lun"),
+                                               MessageIcon::Error);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace quorvel

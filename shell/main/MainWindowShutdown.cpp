@@ -1,0 +1,87 @@
+// The main window's unload: the program's orderly shut-down.
+#include <QApplication>
+#include <QTimer>
+
+#include "cd/autocddb/CDDBAutomatic.h"
+#include "cd/drives/DriveLayer.h"
+#include "desktop/Wait.h"
+#include "foundation/Log.h"
+#include "foundation/PowerActions.h"
+#include "foundation/ProgramSettings.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/Texts.h"
+#include "foundation/UserQuestions.h"
+#include "foundation/ui/FlatLook.h"
+#include "foundation/ui/frmNotify.h"
+#include "shell/main/AudioQueueFile.h"
+#include "shell/main/RunningJob.h"
+#include "shell/main/frmMain.h"
+#include "shell/splash/frmSplash.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kTextCloseSupportFirst = 1298;
+constexpr int kTextPowerOffFailed = 1227;
+// How long the shut-down waits for a drive command that does not come back.
+constexpr int kDriveWaitSeconds = 20;
+
+void WaitForDriveCommands() {
+    if (!ASPIBusy() && !ASPICommandPending()) return;
+    frmNotify box;
+    PrepareNotifyForm(box);
+    box.ActiveBox(QStringLiteral(" "), QStringLiteral("ASPI in progress... Waiting..."), 0, true, kDriveWaitSeconds);
+    box.SetSoftLoad(true);
+    WaitUntil([&box] { return (!ASPIBusy() && !ASPICommandPending()) || !box.IsLoaded(); });
+    box.Unload();
+}
+
+}  // namespace
+
+bool frmMain::Unload() {
+    const QString title = QString::fromUtf8(kProgramTitle);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == u"TechSupport" && widget->isVisible()) {
+            CurrentUserQuestions().ShowMessage(title, GetText(kTextCloseSupportFirst), MessageIcon::Information);
+            return false;
+        }
+    }
+    if (unloading_) return true;
+    unloading_ = true;
+    cdRefreshTimer_->stop();
+    // A rip or a pool run is stopped before its state is saved.
+    StopRunningJob();
+    SaveAudioQueue();
+    WaitForDriveCommands();
+
+    const QWidgetList others = QApplication::topLevelWidgets();
+    for (auto it = others.crbegin(); it != others.crend(); ++it)
+        if (*it != this && (*it)->isVisible()) (*it)->close();
+
+    StorePlacement();
+    WriteSetting(title, QStringLiteral("Settings"), QStringLiteral("Language"), LanguageBase() / 1000.0);
+    SaveAllSettings();
+    SplashDone = true;
+
+    if (AppSettings.Runtime.PowerOffAfterJob) {
+        LogWrite(kLogProgram, QStringLiteral("Powering off computer"), 2);
+        CloseLogFile();
+        AppSettings.Runtime.LogFileNumber = 0;
+        if (!SystemPowerAction(AppSettings.General.PowerOffMethod)) {
+            LogWrite(kLogProgram, QStringLiteral("Power off failure or system not compatible"), 1);
+            CurrentUserQuestions().ShowMessage(title, GetText(kTextPowerOffFailed), MessageIcon::Information);
+        }
+    }
+    LogWrite(kLogProgram, QStringLiteral("Shutting down Quorvel!"));
+
+    cCDDBAutomatic autoCddb;
+    autoCddb.SetFileName(DefaultAutoCddbPath());
+    autoCddb.Purge(false);
+
+    if (AppSettings.General.UseFlatControls) UndoFormFlat(this);
+    SetMainForm(nullptr);
+    return true;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,130 @@
+#include "shell/main/StartUp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <memory>
+
+#include "desktop/Wait.h"
+#include "foundation/Languages.h"
+#include "foundation/Log.h"
+#include "foundation/ProgramFolders.h"
+#include "foundation/ProgramSettings.h"
+#include "foundation/SettingsKeys.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/ui/LanguageSelection.h"
+#include "os/QuorvelVersion.h"
+#include "shell/main/AudioQueueFile.h"
+#include "shell/main/CommandLineSwitches.h"
+#include "shell/main/MessageBoxQuestions.h"
+#include "shell/main/ShutdownSignals.h"
+#include "shell/main/frmMain.h"
+#include "shell/splash/frmSplash.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kStartLogLevel = 5;
+constexpr int kStartLogSizeLimit = 65535;
+
+std::unique_ptr<frmMain> mainWindow;
+
+QString JoinArguments(const QStringList& arguments) {
+    QStringList words;
+    for (const QString& word : arguments)
+        words << (word.contains(u' ') ? u'"' + word + u'"' : word);
+    return words.join(u' ');
+}
+
+const SettingKey& SettingsKey(const char* name) {
+    return *FindSettingKey(QStringLiteral("Settings"), QLatin1String(name));
+}
+
+void CheckSettingsVersion() {
+    const QString stored = ReadTableSetting(SettingsKey("CurrentVersion")).toString();
+    if (stored == CurrentVersionText()) return;
+    if (stored == u"0") ChooseFirstRunLanguage();
+    WriteTableSetting(SettingsKey("CurrentVersion"), CurrentVersionText());
+}
+
+void SelectStoredLanguage() {
+    FindLanguageIndex(0, QString());  // builds the language list the stored index refers to
+    SelectLanguage(ReadLanguageIndex(static_cast<int>(LanguageNames().size())));
+}
+
+}  // namespace
+
+QString CurrentVersionText() {
+    return QStringLiteral("%1.%2").arg(QUORVEL_VERSION_MAJOR).arg(QUORVEL_VERSION_MINOR);
+}
+
+bool Main(const QStringList& arguments) {
+    if (const QString folder = ProgramFolder(); QDir(folder).exists()) QDir::setCurrent(folder);
+    AppSettings.Runtime.IsWindowsNT = true;
+    AppSettings.General.LogFilePath = DefaultLogFilePath();
+    AppSettings.General.LogLevel = kStartLogLevel;
+    AppSettings.General.LogSizeLimit = kStartLogSizeLimit;
+    if (ParseCommandLine(JoinArguments(arguments))) return false;
+
+    CheckSettingsVersion();
+    SelectStoredLanguage();
+
+    const QString title = QString::fromUtf8(kProgramTitle);
+    AppSettings.General.ShowSplash = VariantToBool(ReadSetting(title, QStringLiteral("General"), QStringLiteral("Show Splash"), true));
+    SplashDone = !AppSettings.General.ShowSplash;
+    QPointer<frmSplash> splash;
+    if (AppSettings.General.ShowSplash) {
+        splash = new frmSplash;
+        splash->setAttribute(Qt::WA_DeleteOnClose);
+        splash->show();
+        splash->repaint();
+    }
+
+    mainWindow = std::make_unique<frmMain>();
+    mainWindow->Load();
+
+    if (!SplashDone) WaitUntil([] { return SplashDone; }, kSplashWaitMs);
+    SplashDone = true;
+    if (splash) splash->CloseSplash();
+
+    // The queue of the last run comes back before the user can touch the pool; the file stays until the pool
+    // writes it again.
+    if (RestoreAudioQueue()) {
+        mainWindow->InitModuleOneTime(QLatin1String(kPageCdRipper));
+        mainWindow->SwitchModule(QLatin1String(kPageAudioPool));
+    }
+    return true;
+}
+
+int RunProgram(const QStringList& arguments) {
+    ShutdownSignals* termination = ShutdownSignals::Install();
+    MessageBoxQuestions questions;
+    SetUserQuestions(&questions);
+    const auto closeWindow = [] {
+        if (mainWindow && mainWindow->Loaded()) {
+            mainWindow->close();
+            return;
+        }
+        // Still starting: a start-up question is closed unanswered and the splash stops waiting; the shut-down
+        // follows as soon as the window is up.
+        SplashDone = true;
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    };
+    if (termination) QObject::connect(termination, &ShutdownSignals::TerminationRequested, closeWindow);
+    // The session ending runs the shut-down too, so that nothing of the run is lost.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, closeWindow);
+
+    int status = 0;
+    if (Main(arguments)) {
+        if (termination && termination->Requested())
+            closeWindow();
+        if (mainWindow && !mainWindow->Unloading()) status = QApplication::exec();
+    }
+    mainWindow.reset();
+    SetUserQuestions(nullptr);
+    delete termination;
+    return status;
+}
+
+}  // namespace quorvel

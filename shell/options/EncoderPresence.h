@@ -1,0 +1,15 @@
+#pragma once
+// Whether the encoders that live in their own libraries can be used on this machine, and which outputs the
+// Windows Media Audio writer can make.
+
+#include <QString>
+
+namespace quorvel {
+
+// True when the Windows Media Audio writer ("MSAudio") or the Xing encoder ("Xing") can be used.
+bool ValidatePlugIn(const QString& name);
+// True when the Windows Media Audio writer can make `bitRate` at `sampleRate` with `channels`; false also when
+// the writer is missing.
+bool WmaCanEncode(int bitRate, int sampleRate, int channels);
+
+}  // namespace quorvel

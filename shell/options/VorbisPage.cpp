@@ -1,0 +1,88 @@
+#include "shell/options/VorbisPage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+
+#include "audio/encoders/EncoderVersions.h"
+#include "foundation/ProgramSettings.h"
+#include "foundation/TextUtils.h"
+#include "shell/options/EncoderPageParts.h"
+#include "shell/options/OptionControls.h"
+#include "shell/options/OptionTables.h"
+
+namespace quorvel {
+namespace {
+
+constexpr int kDefaultVorbisLevel = 5;
+
+}  // namespace
+
+VorbisPage::VorbisPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frmCompression(8)", parent) {
+    freq_ = MakeList(this, "ComboVorbisDLLFreq");
+    pan_ = MakeList(this, "ComboVorbisDLLPan");
+    FillList(freq_, VorbisSampleRates());
+    FillList(pan_, VorbisModes());
+    slider_ = new QualitySlider("sldVorbisVBR", this);
+    onTheFly_ = MakeCheck(this, "CheckVorbisOnTheFly", 1245);
+    onTheFly_->hide();
+    auto* warning = MakeLabel(
+        this, "lblVorbisWarning", 0,
+        QStringLiteral(
+            "<b>Warning!</b> Vorbis is in the moment of this release under beta 2, and the vorb_enc.dll is not an "
+            "standard module in the project, this means that any DLL downloaded from different source than Quorvel! "
+            "web site could not work or even work in an unexpected way.<br><br><b>Aviso!</b> Vorbis se encuentra, en "
+            "el momento de esta versión, en beta 2, y vorb_enc.dll no es un módulo estándar del proyecto: cualquier "
+            "DLL descargada de un sitio distinto del de Quorvel! podría no funcionar, o funcionar de forma "
+            "inesperada."));
+    warning->setWordWrap(true);
+    warning->setTextFormat(Qt::RichText);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(MakeLabel(this, "lblVorbisFreq", 0, QStringLiteral("Hz")), 0, 0);
+    layout->addWidget(freq_, 0, 1);
+    layout->addWidget(MakeLabel(this, "lblVorbisPan", 0, QStringLiteral("Mode")), 1, 0);
+    layout->addWidget(pan_, 1, 1);
+    layout->addWidget(slider_, 0, 2, 3, 1);
+    auto* info = new QGridLayout;
+    const VersionLines lines =
+        MakeVersionLines(this, 8, QStringLiteral("https://www.quorvel.example/encoders/vorbis"), info, 0);
+    version_ = lines.Version;
+    url_ = lines.Url;
+    info->addWidget(MakeLabel(this, "lblVorbisEngine", 1192), 2, 0);
+    engine_ = MakeLabel(this, "LabelVorbisDLLEngine", 0);
+    info->addWidget(engine_, 2, 1);
+    layout->addLayout(info, 3, 0, 1, 4);
+    layout->addWidget(warning, 4, 0, 1, 4);
+    layout->setRowStretch(5, 1);
+    layout->setColumnStretch(3, 1);
+}
+
+void VorbisPage::Load() {
+    const VorbisDLLSettings& s = AppSettings.Compression.VorbisDLL;
+    EncoderVersion v{};
+    if (GetVorbisVersion(v) == 0) {
+        version_->setText(TwoPartVersion(v.DLLMajorVersion, v.DLLMinorVersion));
+        engine_->setText(TwoPartVersion(v.MajorVersion, v.MinorVersion));
+        SetLinkText(url_,
+                    TrimNul(QString::fromUtf8(v.HomePage, static_cast<int>(qstrnlen(v.HomePage, sizeof v.HomePage)))));
+    } else {
+        for (QWidget* w : std::initializer_list<QWidget*>{version_, engine_, freq_, pan_, slider_})
+            w->setEnabled(false);
+    }
+    SelectStoredEntry(freq_, VorbisSampleRates(), SampleRateText(s.Sampling));
+    SelectStoredEntry(pan_, VorbisModes(), s.Pan);
+    slider_->SetValue(s.VBRLevel >= 1 && s.VBRLevel <= 10 ? s.VBRLevel : kDefaultVorbisLevel);
+}
+
+void VorbisPage::Apply() {
+    VorbisDLLSettings& s = AppSettings.Compression.VorbisDLL;
+    s.Sampling = ListNumber(freq_);
+    s.Pan = pan_->currentText();
+    s.VBRLevel = slider_->Value();
+    // The page never offers on-the-fly encoding for this library.
+    s.OnTheFly = onTheFly_->isChecked();
+}
+
+}  // namespace quorvel

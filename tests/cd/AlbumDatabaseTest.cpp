@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "cd/album/AlbumDataBase.h"
+#include "cd/album/AlbumEntry.h"
+#include "cd/album/CDPlayerIni.h"
+
+namespace quorvel {
+namespace {
+
+class AlbumDatabase : public ::testing::Test {
+protected:
+    QString Path() const { return dir_.filePath(QStringLiteral("CDPlayer.INI")); }
+    void Put(const QByteArray& bytes) {
+        QFile f(Path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    QByteArray Get() const {
+        QFile f(Path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static cAlbumEntry Album(const QString& title) {
+        cAlbumEntry album;
+        album.CalculateIds(QStringLiteral("150 20000 30000"));
+        album.SetArtist(QStringLiteral("Band"));
+        album.SetAlbumTitle(title);
+        AlbumTag tag;
+        tag.SongTitle = QStringLiteral("One");
+        album.AddItem(tag, 1);
+        return album;
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(AlbumDatabase, AlbumWriterReplacesTheFirstSectionAndKeepsTheRest) {
+    // Another disc's section in Windows-1252 and a second section of the same disc must come through as they are.
+    Put("[ABC]\r\nartist=Caf\xe9\r\n0=x\r\n\r\n[49162]\r\nartist=Old\r\ntitle=Gone\r\n\r\n[other]\r\nk=v\r\n"
+        "[49162]\r\nartist=Second\r\n");
+    cAlbumDataBase db;
+    ASSERT_TRUE(db.OpenDB(Path(), cAlbumDataBase::kStyleCDPlayerIni));
+    cAlbumEntry album = Album(QStringLiteral("New"));
+    ASSERT_TRUE(db.AddReplace(album));
+    EXPECT_EQ(Get(),
+              "[ABC]\r\nartist=Caf\xe9\r\n0=x\r\n\r\n[49162]\r\nartist=Band\r\ntitle=New\r\nnumtracks=1\r\n0=One\r\n"
+              "cddbid=0x10019002\r\nsourcetoc=150 20000 30000\r\n\r\n[other]\r\nk=v\r\n\r\n[49162]\r\n"
+              "artist=Second\r\n");
+}
+
+TEST_F(AlbumDatabase, NewSectionIsAppendedAndReadBack) {
+    Put("[ABC]\r\nartist=x");
+    cAlbumDataBase db;
+    db.OpenDB(Path(), cAlbumDataBase::kStyleCDPlayerIni);
+    cAlbumEntry album = Album(QStringLiteral("Ol\u00e1 \u4e16\u754c"));  // does not fit Windows-1252: UTF-8
+    ASSERT_TRUE(db.AddReplace(album));
+    EXPECT_TRUE(Get().startsWith("[ABC]\r\nartist=x\r\n\r\n[49162]\r\n"));
+    DiscTitles disc;
+    ASSERT_TRUE(ReadCDPlayerIni(Path(), QStringLiteral("49162"), disc));
+    EXPECT_EQ(disc.AlbumTitle, QStringLiteral("Ol\u00e1 \u4e16\u754c"));
+    EXPECT_EQ(disc.TrackTitles[1], QLatin1String("One"));
+}
+
+TEST_F(AlbumDatabase, DiscWriterStoresPlaceholdersEmptyAndVariousArtists) {
+    DiscTitles disc;
+    disc.TrackCount = 2;
+    disc.Artist = QStringLiteral("Various");
+    disc.AlbumTitle = QStringLiteral("Mix");
+    disc.CDDBId = QStringLiteral("10019002");
+    disc.VariousArtists = true;
+    disc.Separator = QStringLiteral("/");
+    disc.TrackTitles[1] = QStringLiteral("Track 01");
+    disc.TrackTitles[2] = QStringLiteral("A/B");
+    ASSERT_TRUE(WriteCDPlayerIni(Path(), QStringLiteral("49162"), disc));
+    EXPECT_EQ(Get(),
+              "[49162]\r\nartist=Various\r\ntitle=Mix\r\nnumtracks=2\r\n0=\r\n1=A/B\r\ncddbid=0x10019002\r\n"
+              "various=/\r\n\r\n");
+    DiscTitles back;
+    ASSERT_TRUE(ReadCDPlayerIni(Path(), QStringLiteral("49162"), back));
+    EXPECT_TRUE(back.VariousArtists);
+    EXPECT_EQ(back.Separator, QLatin1String("/"));
+    EXPECT_EQ(back.TrackTitles[2], QLatin1String("A/B"));
+}
+
+TEST_F(AlbumDatabase, ReaderFillsTracksInLineOrderAndStopsAtTheNextHeader) {
+    QByteArray file =
+        "[49162]\r\nTITLE=T\r\n2=third\r\n0=first\r\nno equals sign\r\n1=second\r\n[next]\r\n3=foreign\r\n";
+    QByteArray many = "[big]\r\n";
+    for (int i = 0; i < 120; ++i) many += QByteArray::number(i) + "=t" + QByteArray::number(i + 1) + "\r\n";
+    Put(file + many);
+    DiscTitles disc;
+    ASSERT_TRUE(ReadCDPlayerIni(Path(), QStringLiteral("49162"), disc));
+    EXPECT_EQ(disc.AlbumTitle, QLatin1String("T"));
+    EXPECT_EQ(disc.TrackTitles[1], QLatin1String("third"));
+    EXPECT_EQ(disc.TrackTitles[3], QLatin1String("second"));
+    EXPECT_TRUE(disc.TrackTitles[4].isEmpty());
+
+    DiscTitles big;
+    ASSERT_TRUE(ReadCDPlayerIni(Path(), QStringLiteral("BIG"), big));
+    EXPECT_EQ(big.TrackTitles[99], QLatin1String("t99"));
+    DiscTitles none;
+    EXPECT_FALSE(ReadCDPlayerIni(Path(), QStringLiteral("404"), none));
+}
+
+TEST_F(AlbumDatabase, WriterThatGivesUpSaysSoAndLeavesTheFileAlone) {
+    int asked = 0;
+    AlbumWriteRetry retry;
+    retry.DelayMs = 0;
+    retry.AskRetry = [&](const QString&) { return ++asked < 2; };
+    const QString missingFolder = dir_.filePath(QStringLiteral("gone/CDPlayer.INI"));
+    DiscTitles disc;
+    disc.TrackCount = 1;
+    EXPECT_FALSE(WriteCDPlayerIni(missingFolder, QStringLiteral("1"), disc, retry));
+    EXPECT_EQ(asked, 2);
+
+    Put("[keep]\r\n");
+    cAlbumDataBase db;
+    db.OpenDB(Path(), cAlbumDataBase::kStyleCDPlayerIni);
+    db.Retry().DelayMs = 0;
+    // The database replaced by a folder: nothing can be written in its place.
+    ASSERT_TRUE(QFile::remove(Path()));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("CDPlayer.INI")));
+    cAlbumEntry album = Album(QStringLiteral("x"));
+    EXPECT_FALSE(db.AddReplace(album));
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -1,0 +1,168 @@
+// Ripping tracks into WAV files over test drives: the data of every read mode equals the image, names never
+// clash within a run, and a rip that fails (bad sector, disc taken out or swapped, disk full) says why and
+// leaves nothing that looks finished.
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "RipFixture.h"
+#include "audio/wav/WavExtendedInfo.h"
+#include "cd/rip/RipErrorText.h"
+#include "foundation/Texts.h"
+
+namespace quorvel {
+namespace {
+
+using testing::FaultPlan;
+using testing::FaultyDrive;
+using testing::kAlwaysBad;
+using testing::MakeSyntheticDisc;
+using testing::TrackKind;
+
+QString Pair(const QString& wav, const QString& key) {
+    AttachInfo pairs;
+    if (!ReadWavExtendedInfo(wav, pairs)) return {};
+    for (const auto& p : pairs)
+        if (p.Key == key) return p.Value;
+    return {};
+}
+
+int PeakOf(const std::vector<std::uint8_t>& pcm) {
+    int peak = 0;
+    for (std::size_t i = 0; i + 1 < pcm.size(); i += 2)
+        peak = std::max(peak, std::abs(static_cast<int>(static_cast<std::int16_t>(pcm[i] | pcm[i + 1] << 8))));
+    return peak;
+}
+
+class RipTrackTest : public testing::RipTest {};
+
+TEST_F(RipTrackTest, EveryReadModeGivesTheImageData) {
+    const auto disc = UseImageDisc(testing::LateFirstTrackDisc());
+    struct Case {
+        int mode;
+        int buffers;
+        bool threaded;
+    };
+    for (const Case c : {Case{0, 0, false}, Case{1, 0, true}, Case{2, 0, false}, Case{1, 4, false}, Case{3, 3, true},
+                         Case{2, 0, true}}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " buffers " << c.buffers << " threaded " << c.threaded);
+        Select(c.mode, c.buffers);
+        AppSettings.CD.ThreadAppart = c.threaded;
+        ASSERT_GT(CurrentDisc.Tracks[1].StartLBA, 0u);
+        ASSERT_EQ(CurrentDisc.TrackCount, 4);
+        for (int n = 1; n <= 3; ++n) {
+            ASSERT_EQ(RipTrack(n), kRipDone) << n;
+            const QString wav = music_ + QStringLiteral("/%1 %2.wav")
+                                             .arg(n, 2, 10, QLatin1Char('0'))
+                                             .arg(QString::fromStdString(std::vector<std::string>{"First", "Second", "Third"}[n - 1]));
+            const auto pcm = TrackPcm(disc, n);
+            EXPECT_TRUE(WavData(wav) == pcm) << wav.toStdString();
+            // The peak of the whole track, not of the last block.
+            EXPECT_EQ(Pair(wav, QStringLiteral("PEAKVALUE")).toInt(), PeakOf(pcm)) << n;
+            EXPECT_EQ(Pair(wav, QStringLiteral("SONG")), CurrentDisc.Tracks[static_cast<std::size_t>(n)].Title);
+        }
+        EXPECT_TRUE(questions_.shown.empty()) << questions_.shown.front().toStdString();
+        // Nothing but the three finished files.
+        EXPECT_EQ(Entries(music_).size(), 3);
+    }
+}
+
+TEST_F(RipTrackTest, TracksOfOneRunNeverShareAName) {
+    UseImageDisc({{TrackKind::Music, 40}, {TrackKind::Music, 40}, {TrackKind::Music, 40}}, "", "Artist");
+    Select();
+    // The default mask on a disc with an artist and no titles names every track alike.
+    AppSettings.CD.CDRIPNameStyleMask = QStringLiteral("%a - %s");
+    for (int n = 1; n <= 3; ++n) ASSERT_EQ(RipTrack(n), kRipDone);
+    // The same track again keeps its own name.
+    ASSERT_EQ(RipTrack(2), kRipDone);
+    EXPECT_EQ(Entries(music_), QStringList({QStringLiteral("Artist -  (2).wav"), QStringLiteral("Artist -  (3).wav"),
+                                            QStringLiteral("Artist - .wav")}))
+        << Entries(music_).join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(RipTrackTest, SimulationWritesDeletesAndCreatesNothing) {
+    UseImageDisc(testing::LateFirstTrackDisc());
+    Select();
+    AppSettings.CD.SimulateRIP = true;
+    AppSettings.CD.NewDirAlbum = true;
+    testing::WriteTextFile((music_ + QStringLiteral("/01 First.wav")).toStdString(), "older");
+    ASSERT_EQ(RipTrack(1), kRipDone);
+    EXPECT_EQ(Entries(music_), QStringList{QStringLiteral("01 First.wav")});
+    EXPECT_EQ(testing::ReadFileBytes((music_ + QStringLiteral("/01 First.wav")).toStdString()).size(), 5u);
+    EXPECT_TRUE(LiveAudioPool().Items.empty());
+}
+
+// What each failure leaves: its message, the older file of the name untouched, and no other file.
+TEST_F(RipTrackTest, FailedRipsSayWhyAndLeaveNothingThatLooksFinished) {
+    const auto other = MakeSyntheticDisc(Folder(), {{TrackKind::Music, 500}, {TrackKind::Music, 100}}, "Other", "", 9,
+                                         "other");
+    const auto otherImage = OpenImage(other.cuePath);
+    const std::vector<std::pair<const char*, std::function<std::shared_ptr<ScsiDevice>(std::shared_ptr<ImageDrive>)>>>
+        drives = {
+            {"bad sector",
+             [](std::shared_ptr<ImageDrive> d) {
+                 FaultPlan plan;
+                 plan.badSectors[150] = kAlwaysBad;
+                 return std::make_shared<FaultyDrive>(d, plan);
+             }},
+            {"disc removed",
+             [](std::shared_ptr<ImageDrive> d) {
+                 return std::make_shared<testing::ReadCounter>(d, 3, [d] { d->ChangeDisc(nullptr); });
+             }},
+            {"disc swapped",
+             [otherImage](std::shared_ptr<ImageDrive> d) {
+                 return std::make_shared<testing::ReadCounter>(d, 3, [d, otherImage] { d->ChangeDisc(otherImage); });
+             }},
+        };
+    for (const auto& [name, wrap] : drives) {
+        for (const int mode : {0, 2}) {
+            SCOPED_TRACE(std::string(name) + " mode " + std::to_string(mode));
+            Fresh();
+            questions_.shown.clear();
+            AppSettings.Runtime.StopRip = false;
+            ForgetClaimedTrackPaths();
+            UsePassThroughDisc({{TrackKind::Music, 400, "Long"}, {TrackKind::Music, 50}}, wrap);
+            Select(mode);
+            AppSettings.CD.CDRIPOutPath = music_;
+            const QString wav = music_ + QStringLiteral("/01 Long.wav");
+            testing::WriteTextFile(wav.toStdString(), "older");
+            EXPECT_EQ(RipTrack(1), kRipStopBatch);
+            ASSERT_EQ(questions_.shown.size(), 1u);
+            const QString& shown = questions_.shown.front();
+            if (std::string(name) == "disc swapped")
+                EXPECT_TRUE(shown.contains(QStringLiteral("Quorvel! need this CD to continue"))) << shown.toStdString();
+            else
+                EXPECT_EQ(shown, RipErrorText(CDDA_READ_FAILED)) << shown.toStdString();
+            EXPECT_EQ(Entries(music_), QStringList{QStringLiteral("01 Long.wav")});
+            EXPECT_EQ(testing::ReadFileBytes(wav.toStdString()).size(), 5u);
+        }
+    }
+}
+
+TEST_F(RipTrackTest, FullDiskIsReportedAndLeavesNothing) {
+    UseImageDisc({{TrackKind::Music, 300, "Long"}});
+    Select();
+    // The file size limit stands in for a full disk: writes past it fail as they would on one.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    for (const bool preAllocate : {false, true}) {
+        SCOPED_TRACE(preAllocate ? "pre-allocated" : "written");
+        questions_.shown.clear();
+        AppSettings.Runtime.StopRip = false;
+        AppSettings.CD.PreAllocateDiskSpace = preAllocate;
+        struct rlimit small = saved;
+        small.rlim_cur = 100 * 2352;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const std::int16_t r = RipTrack(1);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+        EXPECT_EQ(r, kRipStopBatch);
+        ASSERT_EQ(questions_.shown.size(), 1u);
+        EXPECT_EQ(questions_.shown.front(), GetText(1539));
+        EXPECT_TRUE(Entries(music_).isEmpty()) << Entries(music_).join(QLatin1Char('|')).toStdString();
+    }
+    std::signal(SIGXFSZ, previous);
+}
+
+}  // namespace
+}  // namespace quorvel

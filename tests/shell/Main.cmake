@@ -1,0 +1,18 @@
+# The program's start, main window and shut-down.
+quorvel_test(MainWindowTests SOURCES MainWindowTest.cpp LIBS QuorvelShell Qt6::Test)
+
+quorvel_test(MainProgramTests SOURCES MainProgramTest.cpp LIBS QuorvelFoundation QuorvelPlatformDesktop)
+add_dependencies(MainProgramTests Quorvel)
+
+# The first run once per locale; the locale must be in place when the program starts.
+add_executable(MainFirstRunTests MainFirstRunTest.cpp)
+target_link_libraries(MainFirstRunTests PRIVATE GTest::gtest GTest::gtest_main QuorvelShell)
+set_target_properties(MainFirstRunTests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+foreach(run "English;en_US.UTF-8;1" "Spanish;es_ES.UTF-8;0")
+  list(GET run 0 language)
+  list(GET run 1 locale)
+  list(GET run 2 index)
+  add_test(NAME MainFirstRun.${language} COMMAND MainFirstRunTests)
+  set_tests_properties(MainFirstRun.${language} PROPERTIES LABELS shell
+    ENVIRONMENT "LC_ALL=${locale};LANG=${locale};LANGUAGE=;QUORVEL_EXPECT_LANGUAGE=${index}")
+endforeach()

@@ -1,0 +1,102 @@
+#pragma once
+// The main window's tests: one offscreen application, a private home with its own settings, state and data
+// folders, scripted answers, and a fresh program state for every test.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <deque>
+
+#include "foundation/Languages.h"
+#include "foundation/Log.h"
+#include "foundation/ProgramSettings.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/Texts.h"
+#include "foundation/UserQuestions.h"
+#include "shell/main/frmMain.h"
+#include "shell/splash/frmSplash.h"
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace quorvel::testing {
+
+inline QApplication& MainTestApp() {
+    static int argc = 1;
+    static char name[] = "Quorvel";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        auto* a = new QApplication(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        return a;
+    }();
+    return *app;
+}
+
+class MainQuestions final : public UserQuestions {
+public:
+    std::deque<Answer> answers;
+    QStringList told;
+    Answer Ask(const QString&, const QString& text, Buttons, MessageIcon) override {
+        told << text;
+        if (answers.empty()) return Answer::No;
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void ShowMessage(const QString&, const QString& text, MessageIcon) override { told << text; }
+};
+
+class MainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MainTestApp();
+        ASSERT_TRUE(home_.isValid());
+        qputenv("HOME", QFile::encodeName(home_.path()));
+        for (const char* v : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"})
+            qputenv(v, QFile::encodeName(home_.filePath(QString::fromLatin1(v))));
+        ForgetLoadedSettings();
+        CloseLogFile();
+        ResetLanguageTable();
+        SetLanguageBase(1000);
+        AppSettings = ProgramSettings{};
+        ModuleState = {};
+        SplashDone = true;
+        SetUserQuestions(&questions_);
+    }
+    void TearDown() override {
+        SetUserQuestions(nullptr);
+        CloseLogFile();
+        ForgetLoadedSettings();
+    }
+
+    // Settings as a run of this version left them, without the splash.
+    static void WriteSeenSettings() {
+        const QString title = QString::fromUtf8(kProgramTitle);
+        WriteSetting(title, QStringLiteral("Settings"), QStringLiteral("CurrentVersion"), QStringLiteral("1.60"));
+        WriteSetting(title, QStringLiteral("Settings"), QStringLiteral("Language"), 1);
+        WriteSetting(title, QStringLiteral("General"), QStringLiteral("Show Splash"), false);
+        ForgetLoadedSettings();
+    }
+    static QString Setting(const char* section, const char* key) {
+        ForgetLoadedSettings();
+        return ReadSetting(QString::fromUtf8(kProgramTitle), QLatin1String(section), QLatin1String(key), QString())
+            .toString();
+    }
+    static QStringList LogLines() {
+        QFile log(DefaultLogFilePath());
+        if (!log.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    static frmMain* Window() { return dynamic_cast<frmMain*>(MainForm()); }
+
+    QTemporaryDir home_;
+    MainQuestions questions_;
+};
+
+}  // namespace quorvel::testing

@@ -1,0 +1,256 @@
+// Start-up, the main window's frame and shut-down, through the real widgets.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScreen>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+
+#include "MainFixture.h"
+#include "audio/tag/Tag.h"
+#include "desktop/Wait.h"
+#include "foundation/ErrorReport.h"
+#include "foundation/ui/frmNotify.h"
+#include "shell/browser/FileBrowser.h"
+#include "shell/main/CommandLineSwitches.h"
+#include "shell/main/MainWindowPlacement.h"
+#include "shell/main/StartUp.h"
+#include "shell/main/TempFolderCheck.h"
+#include "shell/pages/tageditor/RenameStyles.h"
+#include "shell/pages/tageditor/TagEditorPage.h"
+
+namespace quorvel::testing {
+namespace {
+
+// Ten frames of MPEG-1 Layer III at 128 kbit/s, 44.1 kHz: 417 bytes each.
+QByteArray MpegFrames() {
+    QByteArray frame(417, '\0');
+    frame[0] = char(0xFF);
+    frame[1] = char(0xFB);
+    frame[2] = char(0x90);
+    frame[3] = char(0x00);
+    return frame.repeated(10);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+TEST_F(MainTest, StartsIntoTheTagEditorAndShutsDownInOrder) {
+    WriteSeenSettings();
+    ASSERT_TRUE(Main({}));
+    frmMain* window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quorvel! Suite 1.60.0"));
+    EXPECT_EQ(window->MainWindowCaption(), window->windowTitle());
+    EXPECT_EQ(ModuleState.Current, QStringLiteral("ID3TAG"));
+    EXPECT_EQ(ActiveModule, QStringLiteral("ID3TAG"));
+    EXPECT_EQ(window->StatusPanel(2)->text(), QStringLiteral("Idle"));
+    // The browser opens in the home folder, listing the tag editor's files only.
+    EXPECT_EQ(window->Browser()->Path(), QDir::homePath());
+    EXPECT_EQ(window->Browser()->GetSelectedDriveKey(), QDir::homePath());
+    EXPECT_TRUE(window->ToolButton(QStringLiteral("ID3Tools"))->isChecked());
+    EXPECT_FALSE(window->ToolButton(QStringLiteral("RIP"))->isVisible());
+    EXPECT_TRUE(questions_.told.isEmpty()) << questions_.told.join(u'|').toStdString();
+
+    window->close();
+    EXPECT_TRUE(window->Unloading());
+    EXPECT_EQ(MainForm(), nullptr);
+    EXPECT_FALSE(Setting("Settings", "MainWidth").isEmpty());
+    EXPECT_EQ(Setting("Settings", "Language").toDouble(), 1.0);
+    ASSERT_FALSE(LogLines().isEmpty());
+    EXPECT_TRUE(LogLines().last().trimmed().endsWith(QStringLiteral("Shutting down Quorvel!")));
+}
+
+TEST_F(MainTest, PagesSwitchAndUnknownPagesAreRefused) {
+    WriteSeenSettings();
+    WriteSetting(QString::fromUtf8(kProgramTitle), QStringLiteral("Settings"), QStringLiteral("ActiveModule"),
+                 QStringLiteral("AUDIOPOOL"));
+    ForgetLoadedSettings();
+    ASSERT_TRUE(Main({}));
+    frmMain* window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(ModuleState.Current, QStringLiteral("AUDIOPOOL"));
+    EXPECT_TRUE(window->Browser()->FileBoxM()->isVisible());
+    EXPECT_FALSE(window->Browser()->FileBox()->isVisible());
+
+    struct Case {
+        const char* button;
+        const char* page;
+        bool browserShown;
+        bool ripShown;
+    };
+    for (const Case& c : {Case{"CD", "CDRIPPER", false, true}, Case{"ID3Tools", "ID3TAG", true, false},
+                          Case{"CD", "CDRIPPER", false, true}, Case{"AudioPool", "AUDIOPOOL", true, false}}) {
+        window->ToolButton(QLatin1String(c.button))->trigger();
+        EXPECT_EQ(ModuleState.Current, QLatin1String(c.page));
+        EXPECT_EQ(window->SplitterH()->isVisible(), c.browserShown) << c.page;
+        EXPECT_EQ(window->ToolButton(QStringLiteral("RIP"))->isVisible(), c.ripShown) << c.page;
+        EXPECT_TRUE(window->ToolButton(QLatin1String(c.button))->isChecked());
+    }
+    EXPECT_TRUE(ModuleState.CdRipperReady && ModuleState.AudioPoolReady && ModuleState.TagEditorReady);
+    // Switching to the page shown brings it up again without a tear-down.
+    window->SwitchModule(QStringLiteral("AUDIOPOOL"));
+    EXPECT_EQ(ModuleState.Current, QStringLiteral("AUDIOPOOL"));
+    EXPECT_THROW(window->SwitchModule(QStringLiteral("PLAYER")), ProgramError);
+    window->close();
+}
+
+TEST_F(MainTest, WindowAndSplittersComeBackWhereTheyWere) {
+    WriteSeenSettings();
+    const QString title = QString::fromUtf8(kProgramTitle);
+    for (const auto& [key, value] : {std::pair{"MainLeft", 1500},
+                                     {"MainTop", 1200},
+                                     {"MainWidth", 11250},
+                                     {"MainHeight", 8700},
+                                     {"SplitterH", 4500},
+                                     {"SplitterV", 2250}})
+        WriteSetting(title, QStringLiteral("Settings"), QLatin1String(key), value);
+    ForgetLoadedSettings();
+    ASSERT_TRUE(Main({}));
+    frmMain* window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->size(), QSize(750, 580));
+    EXPECT_EQ(window->SplitterHPosition(), 4500);
+    EXPECT_EQ(window->SplitterVPosition(), 2250);
+
+    // A splitter dragged past its margin stops there, and what the user left is stored.
+    window->SetSplitterPositions(100, 2400);
+    EXPECT_EQ(window->SplitterHPosition(), kSplitterMarginHTwips);
+    window->resize(780, 590);
+    window->close();
+    EXPECT_EQ(Setting("Settings", "MainWidth").toInt(), 780 * kTwipsPerPixel);
+    EXPECT_EQ(Setting("Settings", "MainHeight").toInt(), 590 * kTwipsPerPixel);
+    EXPECT_EQ(Setting("Settings", "SplitterH").toInt(), kSplitterMarginHTwips);
+    EXPECT_EQ(Setting("Settings", "SplitterV").toInt(), 2400);
+}
+
+TEST(MainPlacement, WindowsOutsideTheWorkAreaComeBackInside) {
+    const QRect area(0, 0, 1000, 700);
+    struct Case {
+        QRect window, expected;
+    };
+    for (const Case& c : {Case{{900, 600, 400, 300}, {600, 400, 400, 300}},  // off the right and bottom
+                          Case{{-50, -20, 400, 300}, {0, 0, 400, 300}},      // off the left and top
+                          Case{{100, 100, 1400, 900}, {0, 0, 1000, 700}},    // larger than the area
+                          Case{{10, 10, 400, 300}, {10, 10, 400, 300}}})
+        EXPECT_EQ(KeepInsideWorkArea(c.window, area), c.expected);
+    EXPECT_EQ(ClampSplitter(100, 12000, 1500), 1500);
+    EXPECT_EQ(ClampSplitter(11900, 12000, 1500), 10500);
+}
+
+TEST_F(MainTest, TagEditorSavesAndRenamesTheChosenFile) {
+    WriteSeenSettings();
+    const QString music = home_.filePath(QStringLiteral("Music"));
+    ASSERT_TRUE(QDir().mkpath(music));
+    WriteFile(music + QStringLiteral("/a.mp3"), MpegFrames());
+    WriteFile(music + QStringLiteral("/b.mp3"), MpegFrames());
+    WriteFile(music + QStringLiteral("/Taken-Song.mp3"), MpegFrames());
+    WriteFile(music + QStringLiteral("/notes.txt"), "x");
+    ASSERT_TRUE(Main({}));
+    frmMain* window = Window();
+    ASSERT_NE(window, nullptr);
+    FileBrowser* browser = window->Browser();
+    browser->SetPath(music);
+    ASSERT_EQ(WaitUntil([&] { return browser->FileNames().size() == 3; }, 5000), WaitResult::Done);
+    EXPECT_FALSE(browser->FileNames().contains(QStringLiteral("notes.txt")));
+
+    TagEditorPage* page = window->TagEditor();
+    ASSERT_TRUE(browser->SelectFileName(QStringLiteral("a.mp3")));
+    EXPECT_EQ(window->StatusPanel(2)->text(), music + QStringLiteral("/a.mp3"));
+    ASSERT_TRUE(page->Text(TagEditorPage::kSong)->isEnabled());
+    page->Text(TagEditorPage::kSong)->setText(QStringLiteral("Song"));
+    page->Text(TagEditorPage::kArtist)->setText(QStringLiteral("Band"));
+    page->Text(TagEditorPage::kYear)->setText(QStringLiteral("1999"));
+    page->TrackBox()->setValue(3);
+    page->GenreList()->setCurrentText(QStringLiteral("Blues"));
+    page->RenameStyleList()->setCurrentIndex(1);
+    page->Preserve(TagEditorPage::kPreserveRename)->setChecked(true);
+    page->JumpNext()->setChecked(true);
+    page->Text(TagEditorPage::kFileName)->setText(QStringLiteral("Band-Song.mp3"));
+    page->Save();
+
+    TAG saved;
+    saved.ReadFromFile(music + QStringLiteral("/Band-Song.mp3"), kNatureMpeg);
+    EXPECT_EQ(saved.SongTitle(), QStringLiteral("Song"));
+    EXPECT_EQ(saved.Artist(), QStringLiteral("Band"));
+    EXPECT_EQ(saved.Year(), 1999);
+    EXPECT_EQ(saved.TrackNumber(), 3);
+    EXPECT_EQ(saved.WinAMPGenre(), 0);  // genre 0 is Blues
+    EXPECT_FALSE(QFile::exists(music + QStringLiteral("/a.mp3")));
+    // The jump goes to the file after the saved one.
+    ASSERT_EQ(WaitUntil([&] { return browser->SelectedFileName() == u"b.mp3"; }, 5000), WaitResult::Done);
+
+    // A name that is taken is reported, and the file and its editor stay as they were.
+    page->Text(TagEditorPage::kFileName)->setText(QStringLiteral("Taken-Song.mp3"));
+    page->JumpNext()->setChecked(false);
+    page->Save();
+    EXPECT_TRUE(questions_.told.contains(QStringLiteral("File name already exists.")));
+    EXPECT_TRUE(QFile::exists(music + QStringLiteral("/b.mp3")));
+    EXPECT_EQ(page->EditorTag().SourceFile(), music + QStringLiteral("/b.mp3"));
+    window->close();
+}
+
+TEST(MainRenameStyles, NamesFollowTheStyleTable) {
+    struct Case {
+        int style;
+        const char *artist, *song, *comment;
+        int track;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{0, " Band ", "Song", "live", 0, "Band-Song (live).mp3"}, Case{0, "Band", "Song", "", 0, "Band-Song.mp3"},
+          Case{1, "Band", "", "", 0, ""}, Case{2, "Band", "Song", "", 0, "[Band]-Song.mp3"},
+          Case{3, "Band", "Song", "", 0, "(Band)-Song.mp3"}, Case{4, "Band", "Song", "", 7, "07_Band-Song.mp3"},
+          Case{4, "", "", "", 0, "-.mp3"}, Case{4, "", "Song", "", 7, ""},
+          Case{1, "AC/DC", "Why?", "", 0, "AC_DC-Why.mp3"}})
+        EXPECT_EQ(BuildFileNameFromTAG(c.style, QString::fromUtf8(c.artist), QString::fromUtf8(c.song),
+                                       QString::fromUtf8(c.comment), c.track, QStringLiteral(".mp3")),
+                  QString::fromUtf8(c.expected))
+            << c.style << " " << c.artist;
+}
+
+TEST_F(MainTest, CommandLineSwitches) {
+    EXPECT_FALSE(ParseCommandLine(QStringLiteral("/simplecheck -StandardButtons DEBUGCDTEXT")));
+    EXPECT_TRUE(AppSettings.SimpleCheck);
+    EXPECT_TRUE(AppSettings.UseStandardButtons);
+    EXPECT_FALSE(AppSettings.DebugCDText);  // no "/" or "-" before it
+    EXPECT_FALSE(ParseCommandLine(QStringLiteral("UNINSTALL")));
+
+    EXPECT_TRUE(ParseCommandLine(QStringLiteral("SCSIRESET 0:1:0 more")));
+    EXPECT_TRUE(questions_.told.last().startsWith(QStringLiteral("Too many arguments.")));
+
+    // RESET asks first; Accept deletes the whole settings area, and the program ends either way.
+    WriteSeenSettings();
+    for (const int button : {1, 0}) {
+        QTimer::singleShot(0, [button] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<frmNotify*>(w); box && box->IsLoaded()) box->PressButton(button);
+        });
+        EXPECT_TRUE(ParseCommandLine(QStringLiteral("-reset")));
+        EXPECT_EQ(Setting("Settings", "CurrentVersion").isEmpty(), button == 0) << button;
+    }
+}
+
+TEST_F(MainTest, OutputFoldersAreCheckedAndAFolderJustCreatedIsGood) {
+    AppSettings.CD.CDRIPOutPath = home_.filePath(QStringLiteral("rips"));
+    AppSettings.Compression.DestinationPath = home_.path();
+    questions_.answers = {Answer::No};
+    EXPECT_FALSE(CheckTempFolder());
+    EXPECT_FALSE(QDir(AppSettings.CD.CDRIPOutPath).exists());
+    questions_.answers = {Answer::Yes};
+    EXPECT_TRUE(CheckTempFolder());
+    EXPECT_TRUE(QDir(AppSettings.CD.CDRIPOutPath).exists());
+    EXPECT_FALSE(QFile::exists(home_.filePath(QStringLiteral("quorveltestfile.tmp"))));
+}
+
+}  // namespace
+}  // namespace quorvel::testing

@@ -1,0 +1,106 @@
+// Saves pictures of the splash, the about box and the support window in both built-in languages and in a
+// light and a dark palette, for a person to look at: ShellScreenshots FOLDER.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+
+#include "desktop/Wait.h"
+#include "foundation/ProgramSettings.h"
+#include "foundation/Texts.h"
+#include "shell/about/frmAbout.h"
+#include "shell/icons/ImageList.h"
+#include "shell/lcd/LcdText.h"
+#include "shell/splash/frmSplash.h"
+#include "shell/supportmail/TechSupport.h"
+
+namespace {
+
+QPalette DarkPalette() {
+    QPalette p;
+    const QColor window(0x2B, 0x2D, 0x31), base(0x1E, 0x1F, 0x22), text(0xE6, 0xE6, 0xE6);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(0x3A, 0x3C, 0x41));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Highlight, QColor(0x3F, 0x7F, 0xD0));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, QColor(0x7A, 0xB0, 0xF5));
+    p.setColor(QPalette::ToolTipBase, window);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    return p;
+}
+
+void Save(QWidget& widget, const QString& path) {
+    widget.show();
+    quorvel::WaitFor(150);
+    widget.grab().save(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    for (const char* v : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"})
+        qputenv(v, QFile::encodeName(home.filePath(QString::fromLatin1(v))));
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(folder);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette light = QApplication::style()->standardPalette();
+
+    for (const auto& [paletteName, palette] : {std::pair{"light", light}, std::pair{"dark", DarkPalette()}}) {
+        QApplication::setPalette(palette);
+        for (const auto& [language, base] : {std::pair{"en", 1000}, std::pair{"es", 0}}) {
+            quorvel::SetLanguageBase(base);
+            const QString suffix =
+                QStringLiteral("-%1-%2.png").arg(QString::fromLatin1(language), QString::fromLatin1(paletteName));
+            {
+                auto* splash = new quorvel::frmSplash;
+                splash->setAttribute(Qt::WA_DeleteOnClose, false);
+                Save(*splash, folder + QStringLiteral("/splash") + suffix);
+                delete splash;
+            }
+            {
+                quorvel::frmAbout about;
+                Save(about, folder + QStringLiteral("/about") + suffix);
+            }
+            {
+                quorvel::TechSupport support;
+                support.setAttribute(Qt::WA_DeleteOnClose, false);
+                support.resize(support.minimumSize());
+                quorvel::WaitFor(2200);  // the logo's stars come in one by one
+                Save(support, folder + QStringLiteral("/support") + suffix);
+            }
+        }
+    }
+    // The image list and an LCD line, as a contact sheet.
+    const quorvel::ImageList& images = quorvel::StandardImageList();
+    const int columns = 16, cell = 28;
+    for (const auto& [paletteName, palette] : {std::pair{"light", light}, std::pair{"dark", DarkPalette()}}) {
+        QPixmap sheet(columns * cell, ((images.Count() + columns - 1) / columns) * cell + 40);
+        sheet.fill(palette.color(QPalette::Window));
+        QPainter painter(&sheet);
+        for (int i = 1; i <= images.Count(); ++i)
+            painter.drawPixmap(((i - 1) % columns) * cell + 6, ((i - 1) / columns) * cell + 6,
+                               images.Icon(i).pixmap(16, 16));
+        QPixmap lcd(200, 20);
+        quorvel::DrawLCDText(4, 2, QStringLiteral("12:34 TRACK-05"), lcd, images);
+        painter.drawPixmap(4, sheet.height() - 30, lcd);
+        painter.end();
+        sheet.save(folder + QStringLiteral("/images-%1.png").arg(QString::fromLatin1(paletteName)));
+    }
+    return 0;
+}

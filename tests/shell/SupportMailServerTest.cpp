@@ -1,0 +1,150 @@
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+
+#include "ScriptedSmtpPeer.h"
+#include "ShellFixture.h"
+#include "desktop/Wait.h"
+#include "shell/supportmail/SmtpDialogue.h"
+#include "shell/supportmail/TechSupport.h"
+
+namespace quorvel {
+namespace {
+
+using testing::ShellTest;
+
+// A real mail server (aiosmtpd) on loopback that saves what it accepts.
+class MailSink {
+public:
+    explicit MailSink(const QString& output) : output_(output) {
+        process_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(QUORVEL_SMTP_SINK), output});
+        if (process_.waitForStarted(10000) && process_.waitForReadyRead(20000))
+            port_ = static_cast<quint16>(process_.readLine().trimmed().toUInt());
+    }
+    ~MailSink() {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    quint16 Port() const { return port_; }
+    QString Output() const { return output_; }
+
+private:
+    QProcess process_;
+    QString output_;
+    quint16 port_ = 0;
+};
+
+// The message's text body as Python's mail parser decodes it, and the charset it declared.
+std::pair<QString, QString> DecodeWithPython(const QString& file) {
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(QUORVEL_MAIL_DECODER), file});
+    python.waitForFinished(20000);
+    QString out = QString::fromUtf8(python.readAllStandardOutput());
+    out.chop(1);
+    const qsizetype last = out.lastIndexOf(QLatin1Char('\n'));
+    return {out.left(last), out.mid(last + 1)};
+}
+
+QString Normalised(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    return text;
+}
+
+class SupportMailServerTest : public ShellTest {
+protected:
+    TechSupport* Window(quint16 port, const QString& to = QStringLiteral("support@quorvel.example")) {
+        auto* window = new TechSupport;
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->AddressField(TechSupport::kFieldServer)->setText(QStringLiteral("127.0.0.1"));
+        window->AddressField(TechSupport::kFieldPort)->setText(QString::number(port));
+        window->AddressField(TechSupport::kFieldFrom)->setText(QStringLiteral("tester@quorvel.example"));
+        window->AddressField(TechSupport::kFieldTo)->setText(to);
+        return window;
+    }
+    void SendAndWait(TechSupport& window) {
+        window.Send();
+        ASSERT_TRUE(window.Busy());
+        EXPECT_EQ(WaitUntil([&] { return !window.Busy(); }, 30000, 20), WaitResult::Done);
+    }
+};
+
+TEST_F(SupportMailServerTest, TheServerReceivesExactlyTheTextThatWasShown) {
+    const QString longLine = QStringLiteral("long ") + QString(300, QLatin1Char('w')) + QStringLiteral(" end");
+    struct Case {
+        QString comment;
+        const char* charset;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Canción, ñandú, Größe\n.\n..two dots\nsum a=b \n") + longLine + QStringLiteral("\n"),
+         "iso-8859-1"},
+        {QStringLiteral("Costs 10 € and ☃\n.\n"), "utf-8"},
+    };
+    Write(AppSettings.General.LogFilePath, "12:00:00 (Program) started\n.\nlog line with é\n");
+    for (const Case& c : cases) {
+        MailSink sink(Path(QStringLiteral("mail-%1.eml").arg(c.charset)));
+        ASSERT_NE(sink.Port(), 0) << "the mail server did not start";
+        std::unique_ptr<TechSupport> window(Window(sink.Port()));
+        window->CommentField()->setPlainText(c.comment);
+        SendAndWait(*window);
+
+        ASSERT_EQ(messages_.shown.size(), 1u);
+        EXPECT_TRUE(messages_.shown[0].text.startsWith(QLatin1String("OK"))) << messages_.shown[0].text.toStdString();
+        EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("ButAction1"))->text(), GetText(kTextAccept));
+
+        const auto [body, charset] = DecodeWithPython(sink.Output());
+        EXPECT_EQ(charset, QString::fromLatin1(c.charset));
+        EXPECT_EQ(Normalised(body), Normalised(window->SentBody()));
+        // The comment as typed, lone dots and long lines included, the report and the log's end all arrive.
+        EXPECT_TRUE(Normalised(body).startsWith(Normalised(c.comment)));
+        EXPECT_TRUE(Normalised(body).contains(Normalised(window->ReportText())));
+        EXPECT_TRUE(Normalised(body).endsWith(QStringLiteral("\n.\nlog line with é")));
+        messages_.shown.clear();
+    }
+}
+
+TEST_F(SupportMailServerTest, ARefusedRecipientGivesTheSmtpErrorBox) {
+    MailSink sink(Path(QStringLiteral("refused.eml")));
+    ASSERT_NE(sink.Port(), 0);
+    std::unique_ptr<TechSupport> window(Window(sink.Port(), QStringLiteral("reject@quorvel.example")));
+    SendAndWait(*window);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].text, QStringLiteral("SMTP ERROR: \"550 No such user here\""));
+    EXPECT_EQ(messages_.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("ButAction1"))->text(), GetText(kTextCancel));
+    EXPECT_FALSE(QFile::exists(sink.Output()));
+}
+
+TEST_F(SupportMailServerTest, ASilentServerFreesTheWindow) {
+    testing::ScriptedSmtpPeer silent({});
+    std::unique_ptr<TechSupport> window(Window(silent.Port()));
+    window->Dialogue().SetSilenceLimit(300);
+    window->show();
+    SendAndWait(*window);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_TRUE(messages_.shown[0].text.startsWith(QLatin1String("TCPIP Error: ")))
+        << messages_.shown[0].text.toStdString();
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(SupportMailServerTest, ALineBreakInAFieldIsRefusedAndNothingIsSent) {
+    testing::ScriptedSmtpPeer peer({"220 hi"});
+    for (int field : {TechSupport::kFieldFrom, TechSupport::kFieldTo, TechSupport::kFieldServer}) {
+        std::unique_ptr<TechSupport> window(Window(peer.Port()));
+        QLineEdit* edit = window->AddressField(field);
+        // A pasted line break survives in a line edit's text.
+        edit->setText(edit->text() + QStringLiteral("\r\nrcpt to: <stranger@elsewhere.example>"));
+        window->Send();
+        EXPECT_FALSE(window->Busy()) << field;
+    }
+    EXPECT_EQ(messages_.shown.size(), 3u);
+    WaitFor(100);
+    EXPECT_EQ(peer.connections, 0);
+}
+
+}  // namespace
+}  // namespace quorvel
