@@ -36,7 +36,7 @@ QString UnescapeName(QString name) {
     return name;
 }
 
-using Values = QMap<QString, QMap<QString, QString>>;  // section -> key -> text
+using Values = SettingsListing;
 
 // Qt's INI codec works on files only, so reading and writing go through a private scratch copy; the settings
 // file itself is only ever replaced whole, by the atomic writer.
@@ -238,6 +238,12 @@ void WriteSetting(const QString& application, const QString& section, const QStr
     keys[key] = text;
     file.dirty = true;
     if (store.batchDepth == 0) store.Flush(file);
+}
+
+SettingsListing ListSettings(const QString& application) {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    return store.File(StoreName(application)).values;
 }
 
 bool VariantToBool(const QVariant& value) {

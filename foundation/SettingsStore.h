@@ -4,6 +4,7 @@
 // reads as far as it can be read, a missing key gives its default, and a file that cannot be written (or is
 // marked read-only) keeps what it held while the values live on in memory for this run.
 
+#include <QMap>
 #include <QString>
 #include <QVariant>
 
@@ -20,6 +21,9 @@ QVariant ReadSetting(const QString& application, const QString& section, const Q
                      const QVariant& defaultValue);
 // Writes one value: a Boolean as "1" or "0", anything else as its text.
 void WriteSetting(const QString& application, const QString& section, const QString& key, const QVariant& value);
+// An application's settings as this run holds them, values not yet saved included: section -> key -> text.
+using SettingsListing = QMap<QString, QMap<QString, QString>>;
+SettingsListing ListSettings(const QString& application);
 // Any value as a Boolean: a Boolean as it is; an integer when not zero; a text when it reads "True" or its
 // leading number is not zero; everything else (the empty value included) false.
 bool VariantToBool(const QVariant& value);

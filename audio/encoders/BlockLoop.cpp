@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-
 #include "audio/encoders/EncoderPriority.h"
 #include "audio/encoders/FrontEnd.h"
 #include "audio/files/FileAccess.h"

@@ -24,12 +24,12 @@ void cAlbumEntry::Clear() { *this = cAlbumEntry(); }
 
 void cAlbumEntry::SetAlbumTitle(const QString& title) {
     albumTitle_ = title;
-    for (AlbumTag& item : items_) item.AlbumTitle = title;
+    for (TAG& item : items_) item.SetAlbumTitle(title);
 }
 
 void cAlbumEntry::SetArtist(const QString& artist) {
     artist_ = artist;
-    for (AlbumTag& item : items_) item.AlbumArtist = artist;
+    for (TAG& item : items_) item.SetAlbumArtist(artist);
 }
 
 QString cAlbumEntry::CDDBId() {
@@ -53,8 +53,8 @@ void cAlbumEntry::SetCDPlayerId(const QString& id) {
     cdPlayerId_ = QString::number(value, 16).toUpper();
 }
 
-void cAlbumEntry::AddItem(const AlbumTag& item, int index) {
-    if (index <= 0) index = item.TrackNumber;
+void cAlbumEntry::AddItem(const TAG& item, int index) {
+    if (index <= 0) index = item.TrackNumber();
     if (index <= 0)
         throw ProgramError(kErrorInvalidArgument, QStringLiteral("Invalid procedure call or argument"),
                            QStringLiteral("cAlbumEntry.AddItem"));
@@ -62,8 +62,9 @@ void cAlbumEntry::AddItem(const AlbumTag& item, int index) {
     items_[static_cast<std::size_t>(index - 1)] = item;
 }
 
-AlbumTag cAlbumEntry::ExactItem(int index) const {
-    if (index < 1 || index > ItemCount()) return {};
+const TAG& cAlbumEntry::ExactItem(int index) const {
+    static const TAG kEmpty;
+    if (index < 1 || index > ItemCount()) return kEmpty;
     return items_[static_cast<std::size_t>(index - 1)];
 }
 
@@ -85,9 +86,9 @@ QStringList cAlbumEntry::CDPlayerAlbumLines() {
     lines << QStringLiteral("title=") + OneLine(albumTitle_);
     lines << QStringLiteral("numtracks=") + QString::number(ItemCount());
     for (int i = 1; i <= ItemCount(); ++i) {
-        const AlbumTag& item = items_[static_cast<std::size_t>(i - 1)];
-        const QString artist = item.Artist.isEmpty() ? QString() : item.Artist + QLatin1Char('/');
-        lines << QString::number(i - 1) + QLatin1Char('=') + OneLine(artist + item.SongTitle);
+        const TAG& item = items_[static_cast<std::size_t>(i - 1)];
+        const QString artist = item.Artist().isEmpty() ? QString() : item.Artist() + QLatin1Char('/');
+        lines << QString::number(i - 1) + QLatin1Char('=') + OneLine(artist + item.SongTitle());
     }
     if (!cddbId.isEmpty()) lines << QStringLiteral("cddbid=0x") + cddbId;
     if (!sourceToc_.isEmpty()) lines << QStringLiteral("sourcetoc=") + OneLine(sourceToc_);

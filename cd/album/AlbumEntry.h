@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "cd/album/AlbumTag.h"
+#include "audio/tag/Tag.h"
 
 namespace quorvel {
 
@@ -37,11 +37,11 @@ public:
     int ItemCount() const { return static_cast<int>(items_.size()); }
     // Stores a copy at `index`, or at the item's track number when `index` <= 0; the list grows as needed.
     // A resulting index of 0 is an invalid argument (error 5).
-    void AddItem(const AlbumTag& item, int index);
+    void AddItem(const TAG& item, int index);
     // The stored item, or an empty one when `index` is outside 1..ItemCount.
-    AlbumTag ExactItem(int index) const;
+    const TAG& ExactItem(int index) const;
     // Direct access for editing a stored item; `index` must be within 1..ItemCount.
-    AlbumTag& ItemAt(int index) { return items_[static_cast<std::size_t>(index - 1)]; }
+    TAG& ItemAt(int index) { return items_[static_cast<std::size_t>(index - 1)]; }
 
     // Computes the three ids from `tocData`, or from SourceTOC when it is empty, and normalises SourceTOC.
     void CalculateIds(const QString& tocData = {});
@@ -58,7 +58,7 @@ private:
     QString cddbId_;
     QString cdPlayerId_;
     QString sourceToc_;
-    std::vector<AlbumTag> items_;
+    std::vector<TAG> items_;
 };
 
 }  // namespace quorvel

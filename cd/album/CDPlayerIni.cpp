@@ -1,8 +1,10 @@
 #include "cd/album/CDPlayerIni.h"
 
+#include <algorithm>
+
+#include "audio/tag/Tag.h"
 #include "cd/album/AlbumEntry.h"
 #include "cd/album/AlbumText.h"
-#include "audio/tag/Tag.h"
 #include "foundation/ProgramSettings.h"
 
 namespace quorvel {
@@ -34,14 +36,14 @@ bool ReadCDPlayerIni(const QString& path, const QString& cdPlayerId, AlbumRecord
             if (found) break;  // a section ends at the next header
             const qsizetype close = line.indexOf(']');
             inSection =
-                DecodeStoredText(line.mid(1, close < 0 ? -1 : close - 1)).compare(cdPlayerId, Qt::CaseInsensitive) ==
+                DecodeAlbumLine(line.mid(1, close < 0 ? -1 : close - 1)).compare(cdPlayerId, Qt::CaseInsensitive) ==
                     0 &&
                 close >= 0;
             found = inSection;
             continue;
         }
         if (!inSection) continue;
-        const QString text = DecodeStoredText(line);
+        const QString text = DecodeAlbumLine(line);
         const qsizetype eq = text.indexOf(QLatin1Char('='));
         if (eq < 0) continue;
         const QString key = text.left(eq).trimmed().toLower();
@@ -91,7 +93,8 @@ QString CDPlayerIniAccessMessage(const QString& path) {
 
 AlbumRecord AlbumEntryToRecord(cAlbumEntry& album, AlbumRecord& disc) {
     disc.Separator = QStringLiteral("/");
-    const int count = std::min(album.ItemCount(), kMaxDiscTracks);
+    // Titles for tracks the disc does not have are left out.
+    const int count = std::min({album.ItemCount(), static_cast<int>(disc.TrackCount), kMaxDiscTracks});
     for (int i = 1; i <= count; ++i) {
         const TAG& item = album.ExactItem(i);
         QString& title = disc.Tracks[static_cast<std::size_t>(i)].Title;

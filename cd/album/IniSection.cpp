@@ -37,7 +37,7 @@ public:
         previousEmpty_ = line.isEmpty();
     }
     void AddSection(const QStringList& section) {
-        for (const QString& line : section) Add(EncodeAlbumLine(line));
+        for (const QString& line : section) Add(EncodeStoredText(line));
         Add({});
     }
     QByteArray Take() { return std::move(out_); }

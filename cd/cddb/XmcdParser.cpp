@@ -59,16 +59,16 @@ void ParseXmcdReply(const QStringList& lines, int trackCount, cAlbumEntry& album
     }
 
     for (int track = 1; track <= std::min(trackCount, kMaxXmcdTrack); ++track) {
-        AlbumTag item;
-        item.TrackNumber = track;
+        TAG item;
+        item.SetTrackNumber(track);
         if (auto it = trackTitles.find(track - 1); it != trackTitles.end()) {
             // "Artist/Title" names a track's own artist; the blanks around the slash stay where they are.
             const qsizetype slash = it->second.indexOf(QLatin1Char('/'));
             if (slash >= 0) {
-                item.Artist = it->second.left(slash);
-                item.SongTitle = it->second.mid(slash + 1);
+                item.SetArtist(it->second.left(slash));
+                item.SetSongTitle(it->second.mid(slash + 1));
             } else {
-                item.SongTitle = it->second;
+                item.SetSongTitle(it->second);
             }
         }
         album.AddItem(item, track);

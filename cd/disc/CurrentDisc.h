@@ -13,8 +13,9 @@ extern AlbumRecord CurrentDisc;
 // Slot n (1-based) holds the last record seen in drive n; slot 0 is unused.
 extern std::vector<AlbumRecord> DriveDiscCache;
 
-// Where titles come from besides the disc, and what happens to a disc that has none. The album database and
-// the automatic CDDB queue install theirs; without one, nothing is found and nothing is queued.
+// Where titles come from besides the disc, and what happens to a disc that has none. The program installs the
+// album database and the automatic CDDB queue (InstallDiscTitleLookup) at start-up; without them nothing is
+// found and nothing is queued.
 class DiscTitleSources {
 public:
     virtual ~DiscTitleSources() = default;

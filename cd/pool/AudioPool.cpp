@@ -4,6 +4,7 @@
 
 #include "cd/disc/CurrentDisc.h"
 #include "cd/pool/QueueJournal.h"
+#include "cd/tags/TrackTags.h"
 #include "foundation/ErrorReport.h"
 
 namespace quorvel {
@@ -11,11 +12,6 @@ namespace quorvel {
 namespace {
 
 constexpr int kErrorEmptyPool = 1000;
-
-TrackTagBuilder& InstalledTagBuilder() {
-    static TrackTagBuilder builder;
-    return builder;
-}
 
 void Changed(const AudioPool& pool) { NotifyAudioPoolChanged(pool); }
 
@@ -29,8 +25,7 @@ bool operator==(const WavFileInfo& a, const WavFileInfo& b) {
 
 bool operator==(const AudioPoolItem& a, const AudioPoolItem& b) {
     return a.Kind == b.Kind && a.Reserved == b.Reserved && a.WavFileInfo == b.WavFileInfo &&
-           a.TrackInfo == b.TrackInfo && a.TagInfo == b.TagInfo && a.Checked == b.Checked &&
-           a.FailCount == b.FailCount;
+           a.TrackInfo == b.TrackInfo && a.TagInfo == b.TagInfo && a.Checked == b.Checked && a.FailCount == b.FailCount;
 }
 
 AudioPool& LiveAudioPool() {
@@ -140,24 +135,9 @@ double AudioPoolTotalSeconds(const AudioPool& pool) {
     return total;
 }
 
-void SetTrackTagBuilder(TrackTagBuilder builder) { InstalledTagBuilder() = std::move(builder); }
-
-TagInfo BuildTrackTagFromDisc(int trackNumber, const AlbumRecord& album) {
-    if (InstalledTagBuilder()) return InstalledTagBuilder()(trackNumber, album);
-    TagInfo tag;
-    tag.SongTitle = trackNumber > 0 ? GetTrackSongTitle(album, trackNumber) : QString();
-    tag.Artist = GetTrackArtist(album, trackNumber);
-    tag.AlbumTitle = album.AlbumTitle;
-    tag.Genre = QStringLiteral("Unknown");
-    tag.TrackNumber = trackNumber;
-    tag.AlbumArtist = album.Artist;
-    tag.SourceTotalTracks = album.TrackCount;
-    return tag;
-}
-
 void FillItemTagFromDisc(AudioPoolItem& item) {
     if (item.Kind != kPoolRipTrack) return;
-    item.TagInfo = BuildTrackTagFromDisc(item.TrackInfo.TrackNumber, CurrentDisc);
+    item.TagInfo = BuildTrackTag(item.TrackInfo.TrackNumber, CurrentDisc);
 }
 
 }  // namespace quorvel

@@ -2,13 +2,9 @@
 // The list operations of the audio pool, and the live pool of the running program. Every change made to the
 // live pool through these operations is written to the queue file at once (see QueueJournal).
 
-#include <functional>
-
 #include "cd/pool/AudioPoolItem.h"
 
 namespace quorvel {
-
-struct AlbumRecord;
 
 // The pool the pool page shows and the runner works through.
 AudioPool& LiveAudioPool();
@@ -34,11 +30,6 @@ void AudioPoolResetFailures(AudioPool& pool);
 std::int32_t AudioPoolFind(const AudioPool& pool, const AudioPoolItem& item);
 double AudioPoolTotalSeconds(const AudioPool& pool);
 
-// The tag of a CD track from the disc record. The per-track tag builder installs itself here; until it
-// does, the tag is taken from the disc's titles alone.
-using TrackTagBuilder = std::function<TagInfo(int trackNumber, const AlbumRecord& album)>;
-void SetTrackTagBuilder(TrackTagBuilder builder);
-TagInfo BuildTrackTagFromDisc(int trackNumber, const AlbumRecord& album);
 // For a CD job, the tag of its track from CurrentDisc; other kinds are left alone.
 void FillItemTagFromDisc(AudioPoolItem& item);
 

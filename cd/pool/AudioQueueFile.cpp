@@ -21,8 +21,8 @@ namespace {
 constexpr char kHeaderText[] = "Quorvel! AudioQueue file version: ";
 constexpr std::uint8_t kHeaderEnd = 0x1A;
 // The fewest bytes an item can take (every text empty): the count may never promise more items than that.
-constexpr std::size_t kMinItemBytes = 2 + 4 + 6 * 2 + 4 + 2 + 3 * 4 + 4 + 4 + 4 * 4 + 4 + 2 * 2 + 2 + 2 + 4 * 3 +
-                                      2 * 2 + 4 * 2 + 2;
+constexpr std::size_t kMinItemBytes =
+    2 + 4 + 6 * 2 + 4 + 2 + 3 * 4 + 4 + 4 + 4 * 4 + 4 + 2 * 2 + 2 + 2 + 4 * 3 + 2 * 2 + 4 * 2 + 2;
 // A queue file larger than this is no queue file of ours.
 constexpr qint64 kMaxQueueFileBytes = 256LL * 1024 * 1024;
 constexpr std::size_t kMaxTextBytes = 0xFFFF;
@@ -134,7 +134,8 @@ void SetAside(const QString& path) {
 
 std::vector<std::uint8_t> AudioQueueHeader() {
     std::vector<std::uint8_t> header(kAudioQueueHeaderSize, ' ');
-    const QByteArray text = QByteArray(kHeaderText) + QString::number(kAudioQueueVersion).rightJustified(5, '0').toLatin1();
+    const QByteArray text =
+        QByteArray(kHeaderText) + QString::number(kAudioQueueVersion).rightJustified(5, '0').toLatin1();
     std::copy(text.begin(), text.end(), header.begin());
     header[static_cast<std::size_t>(text.size())] = kHeaderEnd;
     return header;
@@ -175,8 +176,10 @@ int SaveAudioQueue(const AudioPool& pool, const QString& path) {
     if (file.Open() && file.Write(bytes.data(), bytes.size()) && file.Commit()) return 0;
     const int error = file.Error() ? file.Error() : EIO;
     file.Discard();
-    LogWrite(kLogProgram, QStringLiteral("FAIL to write the audio queue file ") + path + QStringLiteral(": ") +
-                              QString::fromLocal8Bit(std::strerror(error)), 1);
+    LogWrite(kLogProgram,
+             QStringLiteral("FAIL to write the audio queue file ") + path + QStringLiteral(": ") +
+                 QString::fromLocal8Bit(std::strerror(error)),
+             1);
     return error;
 }
 
@@ -198,8 +201,8 @@ int LoadAudioQueue(AudioPool& pool, const QString& path) {
     const QueueDecode result = DecodeAudioQueue(
         {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())}, loaded);
     if (result != QueueDecode::Loaded) {
-        CurrentUserQuestions().ShowMessage(
-            QString(), FormatText(result == QueueDecode::OtherVersion ? 1324 : 1325), MessageIcon::Error);
+        CurrentUserQuestions().ShowMessage(QString(), FormatText(result == QueueDecode::OtherVersion ? 1324 : 1325),
+                                           MessageIcon::Error);
         SetAside(path);
         return result == QueueDecode::OtherVersion ? kQueueOtherVersion : kQueueDamaged;
     }

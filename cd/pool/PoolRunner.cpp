@@ -55,6 +55,18 @@ void PutBack(AudioPool& pool, const AudioPoolItem& item, bool atHead) {
         AudioPoolAdd(pool, item);
 }
 
+// The job leaves the pool and becomes the job in work in one write of the queue file: a crash in between
+// must not find it in neither.
+AudioPoolItem TakeJob(AudioPool& pool) {
+    if (!IsLive(pool)) return AudioPoolTakeFirstChecked(pool);
+    const bool journal = AudioQueueJournalEnabled();
+    SetAudioQueueJournalEnabled(false);
+    AudioPoolItem item = AudioPoolTakeFirstChecked(pool);
+    SetAudioQueueJournalEnabled(journal);
+    SetJobInWork(item);
+    return item;
+}
+
 void JobFinished(AudioPool& pool) {
     if (IsLive(pool)) ClearJobInWork();
 }
@@ -86,11 +98,13 @@ void RunCdJob(AudioPool& pool, AudioPoolItem& item, bool& stop) {
                               QStringLiteral(", ") + item.TagInfo.SongTitle;
         stop = PowerOffTimedOut(pool, item);
         if (!stop) {
-            const Answer a = CurrentUserQuestions().Ask(
-                QString(), FormatText(1322, disc, track, AppSettings.CD.CDSelected), Buttons::RetryCancel,
-                MessageIcon::Error);
-            if (a == Answer::Retry) --item.FailCount;
-            else stop = true;
+            const Answer a =
+                CurrentUserQuestions().Ask(QString(), FormatText(1322, disc, track, AppSettings.CD.CDSelected),
+                                           Buttons::RetryCancel, MessageIcon::Error);
+            if (a == Answer::Retry)
+                --item.FailCount;
+            else
+                stop = true;
             PutBack(pool, item, true);
         }
     } else if (r == kRipRetryLater && item.FailCount < kMaxFailures) {
@@ -99,14 +113,19 @@ void RunCdJob(AudioPool& pool, AudioPoolItem& item, bool& stop) {
         const bool wasStopped = stop;
         stop = PowerOffTimedOut(pool, item);
         if (!stop) {
-            const Answer a = CurrentUserQuestions().Ask(
-                QString(), FormatText(kTextUnableToProcess) + QStringLiteral("\r\n") + FormatText(kTextAttempted, QStringLiteral("3")),
-                Buttons::RetryCancel, MessageIcon::Error);
-            if (a == Answer::Retry) --item.FailCount;
-            else stop = true;
+            const Answer a = CurrentUserQuestions().Ask(QString(),
+                                                        FormatText(kTextUnableToProcess) + QStringLiteral("\r\n") +
+                                                            FormatText(kTextAttempted, QStringLiteral("3")),
+                                                        Buttons::RetryCancel, MessageIcon::Error);
+            if (a == Answer::Retry)
+                --item.FailCount;
+            else
+                stop = true;
             PutBack(pool, item, true);
         } else if (!wasStopped) {
-            LogWrite(kLogProgram, GetText(kTextUnableToProcess) + QLatin1Char(' ') + FormatText(kTextAttempted, QStringLiteral("3")), 2);
+            LogWrite(kLogProgram,
+                     GetText(kTextUnableToProcess) + QLatin1Char(' ') + FormatText(kTextAttempted, QStringLiteral("3")),
+                     2);
         }
     } else {
         JobFinished(pool);
@@ -145,12 +164,14 @@ bool ProcessAudioPool(AudioPool& pool) {
     Host().SetMainFormEnabled(false);
     ErrorGuard guard(QStringLiteral("ProcessAudioPool"));
     while (AudioPoolCheckedCount(pool) >= 1 && !stop) {
-        AudioPoolItem item = AudioPoolTakeFirstChecked(pool);
-        if (IsLive(pool)) SetJobInWork(item);
+        AudioPoolItem item = TakeJob(pool);
         const bool ran = guard.Run([&] {
-            if (item.Kind == kPoolRipTrack) RunCdJob(pool, item, stop);
-            else if (item.Kind == kPoolCompressFile) RunFileJob(pool, item, stop);
-            else JobFinished(pool);
+            if (item.Kind == kPoolRipTrack)
+                RunCdJob(pool, item, stop);
+            else if (item.Kind == kPoolCompressFile)
+                RunFileJob(pool, item, stop);
+            else
+                JobFinished(pool);
         });
         // A step the user skipped leaves the job where a restart finds it.
         if (!ran && IsLive(pool) && JobInWork()) {

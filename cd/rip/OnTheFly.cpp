@@ -10,6 +10,7 @@
 #include "audio/text/AnsiText.h"
 #include "cd/rip/RipHooks.h"
 #include "cd/rip/TrackFileName.h"
+#include "cd/tags/TrackTags.h"
 #include "foundation/FileChecks.h"
 #include "foundation/FileNames.h"
 #include "foundation/Log.h"
@@ -68,12 +69,18 @@ struct PanChoice {
     int mode;
 };
 bool PanOf(const QString& pan, bool jointAsStereo, PanChoice& out) {
-    if (pan == QLatin1String("Mono")) out = {1, 3};
-    else if (pan == QLatin1String("Stereo")) out = {2, 0};
-    else if (pan == QLatin1String("Joint Stereo")) out = {2, jointAsStereo ? 0 : 1};
-    else if (pan == QLatin1String("Dual")) out = {2, 2};
-    else if (pan == QLatin1String("Auto")) out = {2, 0};
-    else return false;
+    if (pan == QLatin1String("Mono"))
+        out = {1, 3};
+    else if (pan == QLatin1String("Stereo"))
+        out = {2, 0};
+    else if (pan == QLatin1String("Joint Stereo"))
+        out = {2, jointAsStereo ? 0 : 1};
+    else if (pan == QLatin1String("Dual"))
+        out = {2, 2};
+    else if (pan == QLatin1String("Auto"))
+        out = {2, 0};
+    else
+        return false;
     return true;
 }
 
@@ -82,8 +89,10 @@ bool PanOf(const QString& pan, bool jointAsStereo, PanChoice& out) {
 void BuildWMASettings(EncoderSettings& s, const TagInfo& tag, OnTheFlyState& state) {
     const MSAudioSettings& m = AppSettings.Compression.MSAudio;
     s.Bitrate = m.BitRate;
-    if (m.Pan == QLatin1String("Mono")) s.OutputChannels = 1;
-    else if (m.Pan == QLatin1String("Stereo")) s.OutputChannels = 2;
+    if (m.Pan == QLatin1String("Mono"))
+        s.OutputChannels = 1;
+    else if (m.Pan == QLatin1String("Stereo"))
+        s.OutputChannels = 2;
     s.OutputRate = m.Sampling;
     if (AppSettings.AutoTag.AutoTAG) {
         s.Album = Keep(state, 2, tag.AlbumTitle);
@@ -169,11 +178,26 @@ void BuildLameSettings(EncoderSettings& s, OnTheFlyState& state) {
     if (s.OutputRate == 0) {
         const int kbps = static_cast<int>(std::lround((l.VBR ? l.HigherBitRate : l.BitRate) / 1000.0));
         switch (kbps) {
-            case 8: case 16: case 24: case 144:
+            case 8:
+            case 16:
+            case 24:
+            case 144:
                 s.OutputRate = 24000;
                 break;
-            case 32: case 40: case 48: case 56: case 64: case 80: case 96: case 112: case 128: case 160: case 192:
-            case 224: case 256: case 320:
+            case 32:
+            case 40:
+            case 48:
+            case 56:
+            case 64:
+            case 80:
+            case 96:
+            case 112:
+            case 128:
+            case 160:
+            case 192:
+            case 224:
+            case 256:
+            case 320:
                 s.OutputRate = kCdRate;
                 break;
             default:
@@ -247,8 +271,11 @@ bool OnTheFlySetUp(const QString& encoderName, const PathParts& wavParts, CDDARe
     if (!tag.AlbumTitle.isEmpty() && c.NewDirAlbum) {
         const QString album = JoinPath(c.DestinationPath, SanitizeFileName(AlbumFolderName(tag)));
         // An album folder that cannot be made leaves the file in the destination folder itself.
-        if (EnsureFolder(album)) folder = album;
-        else LogWrite(kLogRipper, QStringLiteral("FAIL to create album folder \"%1\", using \"%2\"").arg(album, folder), 2);
+        if (EnsureFolder(album))
+            folder = album;
+        else
+            LogWrite(kLogRipper, QStringLiteral("FAIL to create album folder \"%1\", using \"%2\"").arg(album, folder),
+                     2);
     }
     state.FinalFile = JoinPath(folder, name);
     RemoveStaleRipFiles(state.FinalFile);
@@ -264,7 +291,7 @@ void OnTheFlyTearDown(EncoderSettings& settings, const TagInfo& tag, OnTheFlySta
         bool ok = true;
         if (state.EncoderName != QLatin1String(kUseMSAudio) && AppSettings.AutoTag.AutoTAG &&
             state.FinalFile.right(4).toUpper() == QLatin1String(".MP3")) {
-            ok = WriteTrackTag(state.WorkingFile, tag);
+            ok = WriteTrackTagToFile(state.WorkingFile, tag);
             if (!ok) LogWrite(kLogRipper, QStringLiteral("FAIL to tag \"%1\"").arg(state.FinalFile), 1);
         }
         if (!RenameFile(state.WorkingFile, state.FinalFile, true)) {

@@ -20,13 +20,13 @@
 #include "cd/rip/RipState.h"
 #include "cd/rip/RipWindow.h"
 #include "cd/rip/TrackFileName.h"
+#include "desktop/Wait.h"
 #include "foundation/FileChecks.h"
 #include "foundation/Log.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/Texts.h"
 #include "foundation/UserQuestions.h"
 #include "os/Event.h"
-#include "desktop/Wait.h"
 
 namespace quorvel {
 
@@ -117,7 +117,11 @@ bool PreSizeWavFile(const CDDAReadRequest& request) {
     const int error = size > 0 ? posix_fallocate(fd, 0, size) : 0;
     const bool closed = ::close(fd) == 0;
     if (error != 0 || !closed) {
-        LogWrite(kLogRipper, QStringLiteral("FAIL to reserve %1 bytes: %2").arg(size).arg(QString::fromLocal8Bit(std::strerror(error ? error : errno))), 1);
+        LogWrite(kLogRipper,
+                 QStringLiteral("FAIL to reserve %1 bytes: %2")
+                     .arg(size)
+                     .arg(QString::fromLocal8Bit(std::strerror(error ? error : errno))),
+                 1);
         ::unlink(path.constData());
         return false;
     }
@@ -133,8 +137,8 @@ bool ASPIReadTrack(int trackNumber, CDDAReadRequest& request, const QString& wav
     output.WavPath = wavPath;
     if (drives == 0) return false;
     if (request.ReadCommand == 0 && !ASPIFillCDDAInfoStructure(request))
-        CurrentUserQuestions().ShowMessage(QString(), QStringLiteral("Unknow CDROM vendor and read mode, using defaults."),
-                                           MessageIcon::Information);
+        CurrentUserQuestions().ShowMessage(
+            QString(), QStringLiteral("Unknow CDROM vendor and read mode, using defaults."), MessageIcon::Information);
     const std::int32_t key = DriveKey(request);
     bool spinUpDue = true;
     if (key == spinUpDriveKey)
@@ -142,7 +146,8 @@ bool ASPIReadTrack(int trackNumber, CDDAReadRequest& request, const QString& wav
     else
         spinUpDriveKey = key;
     if (trackNumber < 0 || trackNumber > CurrentDisc.TrackCount) {
-        LogWrite(kLogAspi, QStringLiteral("FAIL Track %1 out of bounds (1-%2)").arg(trackNumber).arg(CurrentDisc.TrackCount), 1);
+        LogWrite(kLogAspi,
+                 QStringLiteral("FAIL Track %1 out of bounds (1-%2)").arg(trackNumber).arg(CurrentDisc.TrackCount), 1);
         return false;
     }
     const bool simulate = cd.SimulateRIP;
@@ -209,9 +214,18 @@ bool ASPIReadTrack(int trackNumber, CDDAReadRequest& request, const QString& wav
     LogWrite(kLogAspi,
              QStringLiteral("Read track information %1:%2:%3 ST:%4 ES:%5 CMD:%6 SAT:%7 MOD:%8 PPS:%9 OTF:%10 MCH:%11 "
                             "DCH:%12 BSWAP:%13")
-                 .arg(request.Adapter).arg(request.Target).arg(request.Lun).arg(request.StartSector)
-                 .arg(request.EndSector).arg(request.ReadCommand).arg(request.SectorsPerRead).arg(request.ReadMode)
-                 .arg(request.AnalysePeaks).arg(request.OnTheFly).arg(request.SetBlockLength).arg(request.Density)
+                 .arg(request.Adapter)
+                 .arg(request.Target)
+                 .arg(request.Lun)
+                 .arg(request.StartSector)
+                 .arg(request.EndSector)
+                 .arg(request.ReadCommand)
+                 .arg(request.SectorsPerRead)
+                 .arg(request.ReadMode)
+                 .arg(request.AnalysePeaks)
+                 .arg(request.OnTheFly)
+                 .arg(request.SetBlockLength)
+                 .arg(request.Density)
                  .arg(request.SwapBytes),
              5);
 

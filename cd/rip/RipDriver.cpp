@@ -17,6 +17,7 @@
 #include "cd/rip/RipState.h"
 #include "cd/rip/RipWindow.h"
 #include "cd/rip/TrackFileName.h"
+#include "cd/tags/TrackTags.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/FileChecks.h"
 #include "foundation/Log.h"
@@ -67,8 +68,8 @@ QString NeedDiscText(const AudioPoolItem& item) {
     const QString disc = QStringLiteral("CDDBid: ") + t.CDDBId + QStringLiteral("\r\nCDPlayerId: ") + t.CDPlayerId +
                          QStringLiteral("\r\n\r\n") + tag.AlbumArtist + QLatin1Char(' ') + tag.AlbumTitle +
                          QLatin1Char(' ');
-    const QString track = QString::number(tag.TrackNumber) + QStringLiteral(", ") + tag.Artist + QStringLiteral(", ") +
-                          tag.SongTitle;
+    const QString track =
+        QString::number(tag.TrackNumber) + QStringLiteral(", ") + tag.Artist + QStringLiteral(", ") + tag.SongTitle;
     return FormatText(kTextNeedDisc, disc, track, AppSettings.CD.CDSelected);
 }
 
@@ -150,7 +151,7 @@ AudioPoolItem MakeTrackItem(int track) {
     item.TrackInfo.StartMSF = entry.StartMSF;
     item.TrackInfo.CDDBId = CurrentDisc.CDDBId;
     item.TrackInfo.CDPlayerId = CurrentDisc.CDPlayerId;
-    item.TagInfo = BuildTrackTagFromDisc(track, CurrentDisc);
+    item.TagInfo = BuildTrackTag(track, CurrentDisc);
     return item;
 }
 
@@ -165,7 +166,10 @@ void RIPTracks() {
             Log(QStringLiteral("Creating audiopool item for track %1").arg(i), 5);
             AudioPoolItem item = MakeTrackItem(i);
             Log(QStringLiteral("Audiopool item created successfuly for track %1 Start:%2 Lenght:%3")
-                    .arg(i).arg(item.TrackInfo.StartLBA).arg(item.TrackInfo.Length), 5);
+                    .arg(i)
+                    .arg(item.TrackInfo.StartLBA)
+                    .arg(item.TrackInfo.Length),
+                5);
             const std::int16_t r = RIPAudioItem(item);
             if (ShouldCompressAtOnce(r)) CompressAtOnce(false);
         });
@@ -185,10 +189,14 @@ void RIPTracksTogether(int firstTrack, int lastTrack) {
         item.TrackInfo.Length = 0;
         for (int t = firstTrack; t <= lastTrack; ++t)
             item.TrackInfo.Length += CurrentDisc.Tracks[static_cast<std::size_t>(t)].Length;
-        item.TagInfo = BuildTrackTagFromDisc(0, CurrentDisc);
+        item.TagInfo = BuildTrackTag(0, CurrentDisc);
         if (firstTrack == 1 && lastTrack == CurrentDisc.TrackCount) item.TagInfo.SongTitle = CurrentDisc.AlbumTitle;
         Log(QStringLiteral("Audiopool item created successfuly for tracks %1 to %2 Start:%3 Lenght:%4")
-                .arg(firstTrack).arg(lastTrack).arg(item.TrackInfo.StartLBA).arg(item.TrackInfo.Length), 5);
+                .arg(firstTrack)
+                .arg(lastTrack)
+                .arg(item.TrackInfo.StartLBA)
+                .arg(item.TrackInfo.Length),
+            5);
         const std::int16_t r = RIPAudioItem(item);
         if (ShouldCompressAtOnce(r)) CompressAtOnce(true);
     });
@@ -242,7 +250,8 @@ std::int16_t RIPAudioItem(AudioPoolItem& item) {
     texts.Start = FramesToTimeString(start, false);
     texts.End = FramesToTimeString(start + track.Length, false);
     texts.Length = FramesToTimeString(track.Length, false);
-    texts.Size = QStringLiteral("(") + QLocale(QLocale::English).toString(static_cast<qlonglong>(track.Length) * 2352 / 1024) +
+    texts.Size = QStringLiteral("(") +
+                 QLocale(QLocale::English).toString(static_cast<qlonglong>(track.Length) * 2352 / 1024) +
                  QStringLiteral(" KBytes)");
     texts.Path = ShortenText(parts.Path, 60);
     texts.File = ShortenText(parts.Name + parts.Extension, 60);
@@ -326,7 +335,8 @@ std::int16_t RIPAudioItem(AudioPoolItem& item) {
     Log(QStringLiteral("Track %1 rip success. Time: %2 (%3X)")
             .arg(track.TrackNumber)
             .arg(SecondsToText((rt.JobEndTick - rt.JobStartTick) / 1000))
-            .arg(QString::number(rt.LastSpeedFactor, 'f', 2)), 3);
+            .arg(QString::number(rt.LastSpeedFactor, 'f', 2)),
+        3);
 
     if (AppSettings.CompressAudio && !rt.StopRip && !simulate && !EncodesOnTheFly()) {
         Log(QStringLiteral("Creating audiopool item to compress track %1").arg(track.TrackNumber), 5);

@@ -1,13 +1,11 @@
 #pragma once
-// The rip driver's reach into the rest of the program, each behind one small hook: compressing a queued WAV
-// file, tagging a compressed file, and refreshing the CD page's table of contents after a drive reset. The
-// compression driver, the tag code and the main window install theirs.
+// The rip driver's reach into the windows, each behind one small hook: the compression window that runs a
+// queued WAV file, and the CD page's table of contents refreshed after a drive reset. The compression window
+// and the main window install theirs.
 
 #include <QString>
 
 #include <functional>
-
-#include "audio/naming/TagInfo.h"
 
 namespace quorvel {
 
@@ -26,11 +24,6 @@ public:
 void SetCompressRunner(CompressRunner* runner);
 // The installed runner, else one that runs the compression driver with no window.
 CompressRunner* CurrentCompressRunner();
-
-// Writes the tag into a compressed file (for an MP3 file Lyrics3 v2 and ID3v1.1); the result of the save.
-using TrackTagWriter = std::function<bool(const QString& fileName, const TagInfo& info)>;
-void SetTrackTagWriter(TrackTagWriter writer);
-bool WriteTrackTag(const QString& fileName, const TagInfo& info);
 
 // The CD ripper page's "Refresh TOC".
 void SetTocRefresh(std::function<void()> refresh);

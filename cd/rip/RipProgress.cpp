@@ -52,9 +52,7 @@ QString SpeedText(std::int32_t hundredths) {
     return QString::number(hundredths / 100.0, 'f', 2) + QStringLiteral(" X");
 }
 
-void ResetRipProgress() {
-    memory = ProgressMemory{};
-}
+void ResetRipProgress() { memory = ProgressMemory{}; }
 
 void ProgressInfo(ReportInfo* report) {
     if (!report) return;
@@ -106,10 +104,10 @@ void ProgressInfo(ReportInfo* report) {
         if (!memory.sinceTray.isValid() || memory.sinceTray.elapsed() >= kTrayPeriodMs) {
             memory.sinceTray.start();
             memory.trayImage = memory.trayImage == kTrayImageA ? kTrayImageB : kTrayImageA;
-            CurrentRipWindow().UpdateTray(memory.trayImage,
-                                          rt.StatusTexts[0] + QLatin1Char(' ') + QString::number(report->Percent / 100) +
-                                              QStringLiteral("% (T") + QString::number(rt.CurrentTrackNumber) +
-                                              QStringLiteral(") \"") + rt.RipTargetName + QLatin1Char('"'));
+            CurrentRipWindow().UpdateTray(
+                memory.trayImage, rt.StatusTexts[0] + QLatin1Char(' ') + QString::number(report->Percent / 100) +
+                                      QStringLiteral("% (T") + QString::number(rt.CurrentTrackNumber) +
+                                      QStringLiteral(") \"") + rt.RipTargetName + QLatin1Char('"'));
         }
     } else {
         t.AnimationFrame = memory.frame;

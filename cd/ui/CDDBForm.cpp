@@ -3,14 +3,17 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "cd/ui/CDDBMatchList.h"
+#include "cd/ui/CoolButtons.h"
+#include "foundation/ProgramSettings.h"
 #include "foundation/Texts.h"
+#include "foundation/UserQuestions.h"
+#include "foundation/ui/ApplyLanguage.h"
+#include "foundation/ui/FlatLook.h"
 
 namespace quorvel {
 
@@ -18,16 +21,20 @@ namespace {
 
 // The last step of a lookup; the progress bar shows the step number.
 constexpr int kLastStep = 10000;
+constexpr int kTextCaption = 1095;
+constexpr int kTextContact = 1094;
 
 }  // namespace
 
 CDDBForm::CDDBForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), lookup_(this) {
     setObjectName(QStringLiteral("CDDBForm"));
-    setWindowTitle(GetText(1095));
+    setProperty(kTextTagProperty, kTextCaption);
+    setWindowTitle(GetText(kTextCaption));
     auto* layout = new QVBoxLayout(this);
-    auto* contact = new QLabel(GetText(1094), this);
+    auto* contact = new QLabel(GetText(kTextContact), this);
     contact->setObjectName(QStringLiteral("Contact"));
+    contact->setProperty(kTextTagProperty, kTextContact);
     contactInfo_ = new QLabel(this);
     contactInfo_->setObjectName(QStringLiteral("ContactInfo"));
     requestString_ = new QLabel(this);
@@ -38,8 +45,7 @@ CDDBForm::CDDBForm(QWidget* parent)
     progress_->setObjectName(QStringLiteral("CDDBProgress"));
     progress_->setRange(0, kLastStep);
     progress_->setTextVisible(false);
-    cancel_ = new QPushButton(GetText(1065), this);
-    cancel_->setObjectName(QStringLiteral("CancelBut"));
+    cancel_ = MakeCoolButton(this, QStringLiteral("CancelBut"), kTextCancel);
     status_ = new QStatusBar(this);
     status_->setObjectName(QStringLiteral("CDDBStatus"));
     status_->setSizeGripEnabled(false);
@@ -56,9 +62,9 @@ CDDBForm::CDDBForm(QWidget* parent)
     layout->addWidget(cancel_, 0, Qt::AlignRight);
     layout->addWidget(status_);
     setMinimumSize(420, 300);
-    connect(cancel_, &QPushButton::clicked, this, [this] { lookup_.Cancel(); });
+    ConnectClick(cancel_, this, SLOT(CancelBut_Click()));
     connect(list_, &CDDBMatchList::MatchChosen, this, [this](int index) { lookup_.SelectMatch(index); });
-    connect(&lookup_, &CddbLookup::Finished, this, [this] { cancel_->setEnabled(false); });
+    connect(&lookup_, &CddbLookup::Finished, this, [this] { SetButtonEnabled(cancel_, false); });
 }
 
 CDDBForm::~CDDBForm() { lookup_.Cancel(); }
@@ -75,13 +81,29 @@ void CDDBForm::ShowStep(int step) { progress_->setValue(std::min(step, kLastStep
 void CDDBForm::LogDialogue(bool sent, const QString& line) { dialogue_[sent ? 0 : 1]->addItem(line); }
 
 void CDDBForm::ShowMessage(bool isError, const QString& text) {
-    if (isError)
-        QMessageBox::critical(this, windowTitle(), text);
-    else
-        QMessageBox::information(this, windowTitle(), text);
+    CurrentUserQuestions().ShowMessage(windowTitle(), text, isError ? MessageIcon::Error : MessageIcon::Information);
 }
 
 void CDDBForm::ChooseMatch(const std::vector<CddbMatch>& matches) { list_->SetMatches(matches); }
+
+void CDDBForm::CancelBut_Click() { lookup_.Cancel(); }
+
+void CDDBForm::showEvent(QShowEvent* event) {
+    ApplyLanguage(this);
+    if (AppSettings.General.UseFlatControls && !flat_) {
+        MakeFormFlat(this);
+        flat_ = true;
+    }
+    QDialog::showEvent(event);
+}
+
+void CDDBForm::hideEvent(QHideEvent* event) {
+    if (flat_) {
+        UndoFormFlat(this);
+        flat_ = false;
+    }
+    QDialog::hideEvent(event);
+}
 
 void CDDBForm::closeEvent(QCloseEvent* event) {
     // The frame's close is a cancel; the owner unloads the window once the lookup is ready.

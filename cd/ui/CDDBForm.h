@@ -9,7 +9,6 @@
 class QLabel;
 class QListWidget;
 class QProgressBar;
-class QPushButton;
 class QStatusBar;
 
 namespace quorvel {
@@ -36,6 +35,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private slots:
+    void CancelBut_Click();
 
 private:
     CddbLookup lookup_;
@@ -45,7 +49,8 @@ private:
     QProgressBar* progress_;
     CDDBMatchList* list_;
     QListWidget* dialogue_[2];
-    QPushButton* cancel_;
+    QWidget* cancel_;
+    bool flat_ = false;
 };
 
 }  // namespace quorvel

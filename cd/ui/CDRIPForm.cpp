@@ -32,12 +32,13 @@ constexpr int kTextCompression = 1113;
 constexpr int kTextExtracting = 1085;
 
 const char* const kJitterLabels[] = {"JitterCount", "JitterText"};
-const char* const kBurstLabels[] = {"lblLoad",        "lblLoadText",        "lblIdle",      "lblIdleText",
+const char* const kBurstLabels[] = {"lblLoad",         "lblLoadText",         "lblIdle",       "lblIdleText",
                                     "lblFineASPITime", "lblFineASPITimeText", "lblFineHDTime", "lblFineHDTimeText"};
 
 }  // namespace
 
-CDRIPForm::CDRIPForm() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), NotifyStyleForm(this) {
+CDRIPForm::CDRIPForm()
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), NotifyStyleForm(this) {
     setObjectName(QStringLiteral("CDRIPForm"));
     setProperty(kTextTagProperty, kTextCaption);
     auto* top = new QVBoxLayout(this);
@@ -90,10 +91,14 @@ CDRIPForm::CDRIPForm() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint |
         const char* caption;
         int text;
         const char* value;
-    } rows[] = {{"Label2_0", 1086, "Label3_2"},      {"Label8", 1193, "RIPX_0"},
-                {"Label9", 1194, "RIPX_1"},           {"JitterText", 1195, "JitterCount"},
-                {"lblPeakText", 1230, "lblPeak"},     {"lblFineASPITimeText", 1231, "lblFineASPITime"},
-                {"lblFineHDTimeText", 1232, "lblFineHDTime"}, {"lblLoadText", 1233, "lblLoad"},
+    } rows[] = {{"Label2_0", 1086, "Label3_2"},
+                {"Label8", 1193, "RIPX_0"},
+                {"Label9", 1194, "RIPX_1"},
+                {"JitterText", 1195, "JitterCount"},
+                {"lblPeakText", 1230, "lblPeak"},
+                {"lblFineASPITimeText", 1231, "lblFineASPITime"},
+                {"lblFineHDTimeText", 1232, "lblFineHDTime"},
+                {"lblLoadText", 1233, "lblLoad"},
                 {"lblIdleText", 1234, "lblIdle"}};
     int row = 0;
     for (const auto& r : rows) {

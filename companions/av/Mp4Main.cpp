@@ -96,17 +96,17 @@ int main(int argc, char** argv) {
     std::string error;
     if (!ParseArguments(argc, argv, args, error)) return Failure(error);
 
-    quorvel::av::WavSource source;
+    quorvel::wav::WavSource source;
     if (!source.Open(args.Input)) return Failure(source.Error());
     const auto& format = source.Format();
-    if (!format.IsPcm() || (format.BitsPerSample != 8 && format.BitsPerSample != 16) || format.Channels < 1 ||
-        format.Channels > 2)
+    if (!format.IsPackedPcm() || (format.BitsPerSample != 8 && format.BitsPerSample != 16) || format.Channels > 2 ||
+        format.Rate == 0)
         return Failure("only 8-bit and 16-bit PCM with one or two channels can be encoded");
 
     // A file-size limit must end in an error message, not a signal.
     signal(SIGXFSZ, SIG_IGN);
 
-    const quorvel::av::PcmFormat input{static_cast<int>(format.SamplesPerSec), format.Channels, format.BitsPerSample};
+    const quorvel::av::PcmFormat input{static_cast<int>(format.Rate), format.Channels, format.BitsPerSample};
     quorvel::av::EncoderConfig config{"aac", input.Rate, input.Channels, args.BitRate};
     if (args.MainProfile) config.Profile = FF_PROFILE_AAC_MAIN;
     quorvel::av::AudioEncoder encoder;

@@ -7,11 +7,8 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace quorvel::av {
@@ -77,37 +74,17 @@ bool MuxedFile::Fail(const std::string& what, int code) {
 }
 
 bool MuxedFile::Create() {
-    if (file_.IsOpen() || device_ >= 0) return true;
-    struct stat info {};
-    if (stat(file_.FinalPath().c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        device_ = open(file_.FinalPath().c_str(), O_WRONLY | O_CLOEXEC);
-        return device_ >= 0 || (deviceError_ = errno, Fail("cannot open " + file_.FinalPath()));
-    }
+    if (file_.IsOpen()) return true;
     return file_.Open() || Fail("cannot create " + file_.FinalPath());
 }
 
 bool MuxedFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
-    if (device_ < 0) return file_.WriteAt(offset, data, size);
-    if (deviceError_) return false;
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    while (size > 0) {
-        const ssize_t n = pwrite(device_, bytes, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            deviceError_ = n < 0 ? errno : ENOSPC;
-            return false;
-        }
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-        offset += static_cast<std::uint64_t>(n);
-        deviceSize_ = std::max(deviceSize_, offset);
-    }
-    return true;
+    return file_.WriteAt(offset, data, size);
 }
 
-std::uint64_t MuxedFile::Size() const { return device_ >= 0 ? deviceSize_ : file_.Size(); }
+std::uint64_t MuxedFile::Size() const { return file_.Size(); }
 
-int MuxedFile::FileError() const { return device_ >= 0 ? deviceError_ : file_.Error(); }
+int MuxedFile::FileError() const { return file_.Error(); }
 
 bool MuxedFile::Open(const char* container, const AVCodecContext* codec, const Metadata& metadata) {
     if (format_) return Fail("file already open");
@@ -158,11 +135,6 @@ bool MuxedFile::Finish() {
     const bool written = result >= 0 && io_->error >= 0;
     if (!written) Fail("cannot finish " + file_.FinalPath(), result < 0 ? result : io_->error);
     Close();
-    if (device_ >= 0) {
-        const bool closed = close(device_) == 0;
-        device_ = -1;
-        return written && (closed || Fail("cannot close " + file_.FinalPath()));
-    }
     if (!written) {
         file_.Discard();
         return false;
@@ -187,10 +159,6 @@ void MuxedFile::Close() {
 void MuxedFile::Abandon() {
     headerWritten_ = false;
     Close();
-    if (device_ >= 0) {
-        close(device_);
-        device_ = -1;
-    }
     file_.Discard();
 }
 

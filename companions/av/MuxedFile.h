@@ -1,7 +1,7 @@
 #pragma once
 // A file written by a libavformat muxer through the suite's atomic file writer: libavformat writes and seeks
 // in the temporary file, and the finished file replaces the final name only when every write, the trailer and
-// the flush to disk succeeded. An existing device cannot be replaced by a rename; it is written directly.
+// the flush to disk succeeded. An existing device or pipe is written where it is.
 
 #include <string>
 #include <utility>
@@ -52,9 +52,6 @@ private:
     void Close();
 
     AtomicFile file_;
-    int device_ = -1;
-    std::uint64_t deviceSize_ = 0;
-    int deviceError_ = 0;
     AVFormatContext* format_ = nullptr;
     AVIOContext* io_ = nullptr;
     AVStream* stream_ = nullptr;

@@ -138,7 +138,8 @@ bool WavSource::ReadSamples(std::size_t frames, std::vector<std::int16_t>& out) 
     const int bits = format_.BitsPerSample;
     if (!format_.IsPackedPcm() || (bits != 8 && bits != 16)) return false;
     const std::uint64_t left = dataBytes_ - position_;
-    const auto bytes = static_cast<std::size_t>(std::min<std::uint64_t>(left, std::uint64_t{frames} * format_.BlockAlign));
+    const auto bytes =
+        static_cast<std::size_t>(std::min<std::uint64_t>(left, std::uint64_t{frames} * format_.BlockAlign));
     if (bytes == 0) return fd_ >= 0;
     std::vector<std::uint8_t> raw(bytes);
     if (Read(raw.data(), raw.size()) != static_cast<long>(bytes)) return false;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "KorvaneACM.h"
-#include "os/VersionNote.h"
 #include "os/ByteReader.h"
+#include "os/VersionNote.h"
 
 namespace korvane {
 

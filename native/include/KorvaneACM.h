@@ -64,7 +64,7 @@ typedef intptr_t KorvaneEvent;
 #define HASTAT_OK 0x00
 #define HASTAT_SEL_TO 0x11
 #define HASTAT_TIMEOUT 0x09
-#define HASTAT_DO_DU 0x12   /* a sector read brought fewer bytes than asked */
+#define HASTAT_DO_DU 0x12    /* a sector read brought fewer bytes than asked */
 #define HASTAT_BUS_FREE 0x13 /* the transfer broke off */
 
 /* Target status (SRB_TargStat) */
@@ -251,7 +251,7 @@ typedef struct CDDAReadRequest {
     int32_t EndSector;      /* exclusive */
     int32_t SectorsPerRead; /* sectors per read command, 1 to CDDA_MAX_SECTORS_PER_READ */
     uint8_t ReadMode;
-    uint8_t NoFile;      /* 1: write no WAV file */
+    uint8_t NoFile; /* 1: write no WAV file */
     uint8_t Adapter;
     uint8_t Target;
     uint8_t Lun;
@@ -282,7 +282,7 @@ typedef struct ReportInfo {
     int32_t SectorsRead;
     int32_t CurrentSpeed; /* hundredths of 1x (75 sectors a second), over the last window of over a second */
     int32_t AverageSpeed;
-    int32_t Abort; /* set nonzero by the caller to stop the read after its current block */
+    int32_t Abort;   /* set nonzero by the caller to stop the read after its current block */
     int32_t Percent; /* SectorsRead x 10000 / sectors asked for; 10000 when a read succeeds */
     int32_t JitterResyncs;
     int32_t PeakLevel; /* largest absolute sample of channels 0 and 1 so far */

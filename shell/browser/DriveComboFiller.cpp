@@ -15,14 +15,14 @@ namespace {
 // Kernel and desktop file systems that hold no user files; the drive box would only be cluttered by them.
 bool IsPseudoFileSystem(const QString& type) {
     static const QStringList pseudo = {
-        QStringLiteral("proc"),      QStringLiteral("sysfs"),      QStringLiteral("devtmpfs"),
-        QStringLiteral("devpts"),    QStringLiteral("cgroup"),     QStringLiteral("cgroup2"),
-        QStringLiteral("securityfs"), QStringLiteral("debugfs"),   QStringLiteral("tracefs"),
-        QStringLiteral("configfs"),  QStringLiteral("fusectl"),    QStringLiteral("mqueue"),
-        QStringLiteral("hugetlbfs"), QStringLiteral("pstore"),     QStringLiteral("bpf"),
-        QStringLiteral("binfmt_misc"), QStringLiteral("autofs"),   QStringLiteral("squashfs"),
-        QStringLiteral("overlay"),   QStringLiteral("nsfs"),       QStringLiteral("efivarfs"),
-        QStringLiteral("rpc_pipefs"), QStringLiteral("ramfs"),     QStringLiteral("fuse.portal"),
+        QStringLiteral("proc"),        QStringLiteral("sysfs"),   QStringLiteral("devtmpfs"),
+        QStringLiteral("devpts"),      QStringLiteral("cgroup"),  QStringLiteral("cgroup2"),
+        QStringLiteral("securityfs"),  QStringLiteral("debugfs"), QStringLiteral("tracefs"),
+        QStringLiteral("configfs"),    QStringLiteral("fusectl"), QStringLiteral("mqueue"),
+        QStringLiteral("hugetlbfs"),   QStringLiteral("pstore"),  QStringLiteral("bpf"),
+        QStringLiteral("binfmt_misc"), QStringLiteral("autofs"),  QStringLiteral("squashfs"),
+        QStringLiteral("overlay"),     QStringLiteral("nsfs"),    QStringLiteral("efivarfs"),
+        QStringLiteral("rpc_pipefs"),  QStringLiteral("ramfs"),   QStringLiteral("fuse.portal"),
     };
     return pseudo.contains(type);
 }
@@ -78,9 +78,12 @@ std::vector<DriveEntry> MountedVolumes(bool network) {
 
 bool IsNetworkFileSystem(const QString& type) {
     static const QStringList network = {
-        QStringLiteral("nfs"),  QStringLiteral("nfs4"),        QStringLiteral("cifs"),  QStringLiteral("smb3"),
-        QStringLiteral("smbfs"), QStringLiteral("fuse.sshfs"), QStringLiteral("9p"),    QStringLiteral("afs"),
-        QStringLiteral("ncpfs"), QStringLiteral("fuse.gvfsd-fuse"), QStringLiteral("davfs"), QStringLiteral("ceph"),
+        QStringLiteral("nfs"),   QStringLiteral("nfs4"),
+        QStringLiteral("cifs"),  QStringLiteral("smb3"),
+        QStringLiteral("smbfs"), QStringLiteral("fuse.sshfs"),
+        QStringLiteral("9p"),    QStringLiteral("afs"),
+        QStringLiteral("ncpfs"), QStringLiteral("fuse.gvfsd-fuse"),
+        QStringLiteral("davfs"), QStringLiteral("ceph"),
     };
     return network.contains(type);
 }

@@ -11,9 +11,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "foundation/SettingsStore.h"
 #include "foundation/Texts.h"
 #include "foundation/UserQuestions.h"
-#include "foundation/SettingsStore.h"
 #include "shell/browser/DriveComboFiller.h"
 #include "shell/icons/ImageList.h"
 
@@ -117,14 +117,24 @@ FileBrowser::FileBrowser(QWidget* parent) : QWidget(parent) {
     UpdateFilesCaption();
 
     connect(driveBox_, &QComboBox::activated, this, &FileBrowser::DriveChosen);
-    connect(dirBox_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid()) SetPath(dirModel_->filePath(current));
-            });
-    connect(fileBox_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { emit FileChosen(current.isValid() ? current.data().toString() : QString()); });
+    connect(dirBox_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid()) SetPath(dirModel_->filePath(current));
+    });
+    connect(fileBox_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        emit FileChosen(current.isValid() ? current.data().toString() : QString());
+    });
     connect(fileBox_, &QListView::activated, this,
             [this](const QModelIndex& index) { emit FileActivated(index.data().toString()); });
+    // The folders above the current one arrive in the background and are sorted as they come; the current
+    // folder is brought back into view each time one of them has been read.
+    connect(dirModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
+        if (path_ != folder && !path_.startsWith(folder == u"/" ? folder : folder + u'/')) return;
+        const QModelIndex current = dirModel_->index(path_);
+        if (!current.isValid()) return;
+        const QSignalBlocker block(dirBox_->selectionModel());
+        dirBox_->setCurrentIndex(current);
+        dirBox_->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    });
     connect(fileModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
         if (folder != path_) return;
         loaded_ = true;
@@ -191,7 +201,7 @@ void FileBrowser::SetPath(const QString& folder) {
         const QSignalBlocker block(dirBox_->selectionModel());
         dirBox_->setCurrentIndex(dirIndex);
         dirBox_->expand(dirIndex);
-        dirBox_->scrollTo(dirIndex);
+        dirBox_->scrollTo(dirIndex, QAbstractItemView::PositionAtCenter);
     }
     fileBox_->setRootIndex(fileModel_->setRootPath(path_));
     fileBoxM_->setRootIndex(fileModelM_->setRootPath(path_));

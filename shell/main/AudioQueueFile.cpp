@@ -1,27 +1,28 @@
 #include "shell/main/AudioQueueFile.h"
 
+#include "cd/pool/AudioPool.h"
+#include "cd/pool/AudioQueueFile.h"
+#include "cd/pool/QueueJournal.h"
 #include "foundation/FileChecks.h"
-#include "foundation/Paths.h"
-#include "foundation/ProgramFolders.h"
+#include "foundation/Log.h"
 
 namespace quorvel {
 
-namespace {
-AudioQueueHandlers handlers;
-}
-
-void SetAudioQueueHandlers(AudioQueueHandlers h) { handlers = std::move(h); }
-
-QString AudioQueueFilePath() { return JoinPath(StateFolder(), QString::fromLatin1(kAudioQueueFileName)); }
-
 bool RestoreAudioQueue() {
     const QString path = AudioQueueFilePath();
-    if (!FileExists(path) || !handlers.Load) return false;
-    return handlers.Load(path);
+    if (!FileExists(path)) return false;
+    // Loading must not rewrite the file: it is the one copy of the last run's jobs until the pool changes.
+    const bool journal = AudioQueueJournalEnabled();
+    SetAudioQueueJournalEnabled(false);
+    const int result = LoadAudioQueue(LiveAudioPool(), path);
+    SetAudioQueueJournalEnabled(journal);
+    if (result != 0 && result != kQueueOtherVersion && result != kQueueDamaged)
+        LogWrite(kLogProgram, QStringLiteral("FAIL to load the audio queue file %1 (%2)").arg(path).arg(result), 1);
+    return result == 0;
 }
 
 void SaveAudioQueue() {
-    if (handlers.Save && handlers.HasItems && handlers.HasItems()) handlers.Save(AudioQueueFilePath());
+    if (!SaveLiveAudioQueue()) LogWrite(kLogProgram, QStringLiteral("FAIL to write the audio queue file"), 1);
 }
 
 }  // namespace quorvel

@@ -14,7 +14,7 @@ inline constexpr int kSplitterMarginHTwips = 1500;
 inline constexpr int kSplitterMarginVTwips = 2000;
 
 struct StoredPlacement {
-    QRect Window;  // pixels
+    QRect Window;       // pixels
     int SplitterH = 0;  // twips
     int SplitterV = 0;  // twips
 };

@@ -14,8 +14,10 @@
 #include "foundation/ui/FlatLook.h"
 #include "foundation/ui/frmNotify.h"
 #include "shell/main/AudioQueueFile.h"
+#include "shell/main/DesktopSwitches.h"
 #include "shell/main/RunningJob.h"
 #include "shell/main/frmMain.h"
+#include "shell/pages/cdripper/CdRipperPage.h"
 #include "shell/splash/frmSplash.h"
 
 namespace quorvel {
@@ -49,7 +51,7 @@ bool frmMain::Unload() {
     }
     if (unloading_) return true;
     unloading_ = true;
-    cdRefreshTimer_->stop();
+    cdRipper_->TearDown();
     // A rip or a pool run is stopped before its state is saved.
     StopRunningJob();
     SaveAudioQueue();
@@ -74,6 +76,8 @@ bool frmMain::Unload() {
         }
     }
     LogWrite(kLogProgram, QStringLiteral("Shutting down Quorvel!"));
+    SetCDAutoPlay(true);
+    SetScreenSaverSuspended(true);
 
     cCDDBAutomatic autoCddb;
     autoCddb.SetFileName(DefaultAutoCddbPath());

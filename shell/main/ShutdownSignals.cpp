@@ -1,10 +1,10 @@
 #include "shell/main/ShutdownSignals.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace quorvel {
 

@@ -16,6 +16,7 @@
 #include "os/QuorvelVersion.h"
 #include "shell/main/AudioQueueFile.h"
 #include "shell/main/CommandLineSwitches.h"
+#include "shell/main/DesktopSwitches.h"
 #include "shell/main/MessageBoxQuestions.h"
 #include "shell/main/ShutdownSignals.h"
 #include "shell/main/frmMain.h"
@@ -32,8 +33,7 @@ std::unique_ptr<frmMain> mainWindow;
 
 QString JoinArguments(const QStringList& arguments) {
     QStringList words;
-    for (const QString& word : arguments)
-        words << (word.contains(u' ') ? u'"' + word + u'"' : word);
+    for (const QString& word : arguments) words << (word.contains(u' ') ? u'"' + word + u'"' : word);
     return words.join(u' ');
 }
 
@@ -55,9 +55,7 @@ void SelectStoredLanguage() {
 
 }  // namespace
 
-QString CurrentVersionText() {
-    return QStringLiteral("%1.%2").arg(QUORVEL_VERSION_MAJOR).arg(QUORVEL_VERSION_MINOR);
-}
+QString CurrentVersionText() { return QStringLiteral("%1.%2").arg(QUORVEL_VERSION_MAJOR).arg(QUORVEL_VERSION_MINOR); }
 
 bool Main(const QStringList& arguments) {
     if (const QString folder = ProgramFolder(); QDir(folder).exists()) QDir::setCurrent(folder);
@@ -71,7 +69,8 @@ bool Main(const QStringList& arguments) {
     SelectStoredLanguage();
 
     const QString title = QString::fromUtf8(kProgramTitle);
-    AppSettings.General.ShowSplash = VariantToBool(ReadSetting(title, QStringLiteral("General"), QStringLiteral("Show Splash"), true));
+    AppSettings.General.ShowSplash =
+        VariantToBool(ReadSetting(title, QStringLiteral("General"), QStringLiteral("Show Splash"), true));
     SplashDone = !AppSettings.General.ShowSplash;
     QPointer<frmSplash> splash;
     if (AppSettings.General.ShowSplash) {
@@ -81,21 +80,25 @@ bool Main(const QStringList& arguments) {
         splash->repaint();
     }
 
+    // The queue of the last run comes back before the window lets the user touch the pool; the file stays
+    // until the pool changes.
+    const bool queueRestored = RestoreAudioQueue();
     mainWindow = std::make_unique<frmMain>();
     mainWindow->Load();
 
     if (!SplashDone) WaitUntil([] { return SplashDone; }, kSplashWaitMs);
     SplashDone = true;
     if (splash) splash->CloseSplash();
+    if (AppSettings.General.CDInsertTurnOff) SetCDAutoPlay(false);
 
-    // The queue of the last run comes back before the user can touch the pool; the file stays until the pool
-    // writes it again.
-    if (RestoreAudioQueue()) {
+    if (queueRestored) {
         mainWindow->InitModuleOneTime(QLatin1String(kPageCdRipper));
         mainWindow->SwitchModule(QLatin1String(kPageAudioPool));
     }
     return true;
 }
+
+void ReleaseMainWindow() { mainWindow.reset(); }
 
 int RunProgram(const QStringList& arguments) {
     ShutdownSignals* termination = ShutdownSignals::Install();
@@ -117,11 +120,10 @@ int RunProgram(const QStringList& arguments) {
 
     int status = 0;
     if (Main(arguments)) {
-        if (termination && termination->Requested())
-            closeWindow();
+        if (termination && termination->Requested()) closeWindow();
         if (mainWindow && !mainWindow->Unloading()) status = QApplication::exec();
     }
-    mainWindow.reset();
+    ReleaseMainWindow();
     SetUserQuestions(nullptr);
     delete termination;
     return status;

@@ -15,6 +15,9 @@ bool Main(const QStringList& arguments);
 // The program as a whole: Main, then window events until the main window has unloaded. Gives the exit status.
 int RunProgram(const QStringList& arguments);
 
+// Destroys the main window that Main made; RunProgram does so after the event loop.
+void ReleaseMainWindow();
+
 // "major.minor" as the settings' "CurrentVersion" holds it.
 QString CurrentVersionText();
 

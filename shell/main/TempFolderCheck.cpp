@@ -28,8 +28,8 @@ bool CheckFolder(const QString& folder, const QString& place) {
     const QString hint = FormatText(1255, place) + QStringLiteral("\n\n") + GetText(1253);
     if (!FolderExists(folder)) {
         CloseSplash();
-        const QString question = hint + QStringLiteral("\n\n") + FormatText(1250, folder) + QStringLiteral("\n\n") +
-                                 GetText(1321) + u'\n';
+        const QString question =
+            hint + QStringLiteral("\n\n") + FormatText(1250, folder) + QStringLiteral("\n\n") + GetText(1321) + u'\n';
         if (CurrentUserQuestions().Ask(title, question, Buttons::YesNo, MessageIcon::Question) != Answer::Yes)
             return false;
         if (!CreatePath(folder)) return false;
@@ -50,8 +50,8 @@ bool CheckFolder(const QString& folder, const QString& place) {
 
 bool CheckTempFolder() {
     const bool ripOk = CheckFolder(AppSettings.CD.CDRIPOutPath, GetText(1061) + QStringLiteral("->") + GetText(1119));
-    const bool compressOk = CheckFolder(AppSettings.Compression.DestinationPath,
-                                        GetText(1113) + QStringLiteral("->") + GetText(1119));
+    const bool compressOk =
+        CheckFolder(AppSettings.Compression.DestinationPath, GetText(1113) + QStringLiteral("->") + GetText(1119));
     return ripOk && compressOk;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/main/frmMain.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,6 +18,9 @@
 #include <QToolButton>
 
 #include "audio/naming/NamePatterns.h"
+#include "cd/autocddb/DiscTitleLookup.h"
+#include "cd/disc/CurrentDisc.h"
+#include "cd/rip/RipHooks.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/Log.h"
 #include "foundation/ProgramSettings.h"
@@ -27,10 +32,15 @@
 #include "os/QuorvelVersion.h"
 #include "shell/browser/FileBrowser.h"
 #include "shell/icons/ImageList.h"
+#include "shell/main/MainMenus.h"
 #include "shell/main/MainWindowPlacement.h"
+#include "shell/main/PropertiesBeside.h"
 #include "shell/main/TempFolderCheck.h"
+#include "shell/options/frmOptions.h"
 #include "shell/pages/audiopool/AudioPoolPage.h"
+#include "shell/pages/audiopool/PoolJobWindows.h"
 #include "shell/pages/cdripper/CdRipperPage.h"
+#include "shell/pages/cdripper/CddbLookups.h"
 #include "shell/pages/tageditor/TagEditorPage.h"
 #include "shell/splash/frmSplash.h"
 
@@ -45,13 +55,14 @@ constexpr int kTextIdle = 1500;
 constexpr int kTextLoadingLanguage = 1501;
 constexpr int kTextCheckingConfiguration = 1254;
 constexpr int kErrorUnknownPage = 1000;
+constexpr int kOptionsCddbPage = 5;  // the options dialog's CDDB tab
 
-struct ToolButtonSpec {
+struct ToolButtonEntry {
     const char* key;
     int textId;
 };
 // Each button's image is the image of its key; its caption is the text of its id.
-constexpr ToolButtonSpec kToolButtons[] = {
+constexpr ToolButtonEntry kToolButtons[] = {
     {"ID3Tools", 1502}, {"CD", 1061}, {"AudioPool", 1276}, {"Options", 1031}, {"RIP", 1174}, {"CDDB", 1162},
 };
 
@@ -95,7 +106,7 @@ frmMain::frmMain() {
     frames_->setObjectName(QStringLiteral("AppFrame"));
     tagEditor_ = new TagEditorPage(browser_, frames_);
     cdRipper_ = new CdRipperPage(frames_);
-    audioPool_ = new AudioPoolPage(frames_);
+    audioPool_ = new AudioPoolPage(browser_, frames_);
     frames_->addWidget(tagEditor_);
     frames_->addWidget(cdRipper_);
     frames_->addWidget(audioPool_);
@@ -125,14 +136,49 @@ frmMain::frmMain() {
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
+    menus_ = new MainMenus(this);
+    properties_ = new PropertiesBeside(this, splitterH_, browser_);
 
-    cdRefreshTimer_ = new QTimer(this);
-    cdRefreshTimer_->setObjectName(QStringLiteral("CDRefreshTimer"));
+    cddbLookups_ = new CddbLookups(cdRipper_, this);
+    cddbLookups_->SetCddbOptionsOpener([this] {
+        frmOptions options(this);
+        options.Load();
+        options.SelectPage(kOptionsCddbPage);
+        options.ImRunningInModalMode = true;
+        options.exec();
+        ReselectCDDrive();
+    });
+    connect(cdRipper_, &CdRipperPage::StatusText, this, &frmMain::SetStatusText);
+    connect(cdRipper_, &CdRipperPage::SizeText, panels_[2], &QLabel::setText);
+    connect(cdRipper_, &CdRipperPage::CddbRequested, cddbLookups_, &CddbLookups::ManualLookup);
+    connect(cdRipper_, &CdRipperPage::DiscCommandsEnabled, this, [this](bool on) {
+        for (const char* key : {"RIP", "CDDB"}) ToolButton(QLatin1String(key))->setEnabled(on);
+    });
+    connect(cddbLookups_, &CddbLookups::CommandsEnabled, this,
+            [this](bool on) { ToolButton(QStringLiteral("CDDB"))->setEnabled(on && !CurrentDisc.CDDBId.isEmpty()); });
 
     connect(tagEditor_, &TagEditorPage::StatusChanged, this, &frmMain::SetStatusText);
+
+    poolJobs_ = std::make_unique<PoolJobWindows>(this);
+    connect(audioPool_, &AudioPoolPage::StatusTexts, this, [this](const QString& state, const QString& time) {
+        SetStatusText(state);
+        panels_[2]->setText(time);
+    });
+    connect(audioPool_, &AudioPoolPage::BatchFinished, this, &frmMain::Update);
+    // The drive is not polled while a batch runs; the rip window of the batch is put back in place first.
+    audioPool_->SetBatchGuard([this](bool running) {
+        if (running) {
+            cdRipper_->StopPoll();
+            poolJobs_->Install();
+        } else {
+            cdRipper_->RestartPoll();
+        }
+    });
 }
 
 frmMain::~frmMain() {
+    poolJobs_->Remove();
+    SetTocRefresh(nullptr);
     if (quorvel::MainForm() == this) SetMainForm(nullptr);
 }
 
@@ -161,12 +207,12 @@ void frmMain::BuildToolBar() {
     toolBar_->setMovable(false);
     toolBar_->setIconSize(QSize(24, 24));
     const ImageList& images = StandardImageList();
-    for (const ToolButtonSpec& spec : kToolButtons) {
-        const QString key = QLatin1String(spec.key);
+    for (const ToolButtonEntry& entry : kToolButtons) {
+        const QString key = QLatin1String(entry.key);
         QAction* action = toolBar_->addAction(images.Icon(images.IndexOf(key)), QString());
         action->setObjectName(key);
-        action->setProperty("tag", spec.textId);
-        action->setToolTip(QString::number(spec.textId));
+        action->setProperty("tag", entry.textId);
+        action->setToolTip(QString::number(entry.textId));
         connect(action, &QAction::triggered, this, [this, key] { ToolButtonClicked(key); });
     }
     for (const char* page : {"ID3Tools", "CD", "AudioPool"}) {
@@ -203,9 +249,18 @@ void frmMain::Load() {
         return;
     }
     LoadStep([this] {
+        poolJobs_->Install();
+        SetTocRefresh([this] { cdRipper_->CDRefreshProc(true); });
+        InstallDiscTitleLookup();
+    });
+    LoadStep([this] {
         SetMainForm(this);
         SetStatusText(GetText(kTextLoadingLanguage));
         ApplyLanguage(this);
+    });
+    LoadStep([this] {
+        BuildLanguageMenu();
+        SetupMenuIcons();
     });
     LoadStep([this] {
         quorvel::MainWindowCaption = QStringLiteral("%1 %2.%3.%4")
@@ -271,7 +326,10 @@ void frmMain::Load() {
 
 void frmMain::RestorePlacement() {
     const StoredPlacement p = ReadStoredPlacement();
-    setMinimumSize(kMinWindowWidthTwips / kTwipsPerPixel, kMinWindowHeightTwips / kTwipsPerPixel);
+    // The stored limits are a floor; the pages' own layouts may need more, and nothing may be clipped.
+    const QSize needed = minimumSizeHint();
+    setMinimumSize(std::max(kMinWindowWidthTwips / kTwipsPerPixel, needed.width()),
+                   std::max(kMinWindowHeightTwips / kTwipsPerPixel, needed.height()));
     setGeometry(p.Window);
     // The bars are placed once the window has its size; a splitter not yet laid out would share them out anew.
     storedSplitters_ = {p.SplitterH, p.SplitterV};
@@ -313,7 +371,8 @@ void frmMain::InitModuleOneTime(const QString& key) {
         audioPool_->InitOnce();
         ModuleState.AudioPoolReady = true;
     } else {
-        throw ProgramError(kErrorUnknownPage, QStringLiteral("Unknown page ") + key, QStringLiteral("InitModuleOneTime"));
+        throw ProgramError(kErrorUnknownPage, QStringLiteral("Unknown page ") + key,
+                           QStringLiteral("InitModuleOneTime"));
     }
 }
 
@@ -323,7 +382,7 @@ void frmMain::SwitchModule(const QString& key) {
         throw ProgramError(kErrorUnknownPage, QStringLiteral("Unknown page ") + key, QStringLiteral("SwitchModule"));
     // Tear the old page down; switching to the page shown only brings it up again.
     if (key != ModuleState.Current) {
-        if (ModuleState.Current == QLatin1String(kPageCdRipper) || ModuleState.Current.isEmpty()) cdRefreshTimer_->stop();
+        if (ModuleState.Current == QLatin1String(kPageCdRipper) || ModuleState.Current.isEmpty()) cdRipper_->TearDown();
         for (const char* button : {"RIP", "CDDB"}) ToolButton(QLatin1String(button))->setVisible(false);
         panels_[2]->hide();
     }
@@ -351,6 +410,9 @@ void frmMain::SwitchModule(const QString& key) {
     }
     for (int i = 0; i < frames_->count(); ++i) frames_->widget(i)->setEnabled(i == index);
     frames_->setCurrentIndex(index);
+    menus_->PageShown(key);
+    properties_->Show(!cdPage);
+    if (cdPage) cdRipper_->BringUp();
 }
 
 void frmMain::ToolButtonClicked(const QString& key) {
@@ -362,6 +424,10 @@ void frmMain::ToolButtonClicked(const QString& key) {
         SwitchModule(QLatin1String(kPageCdRipper));
     else if (key == u"AudioPool")
         SwitchModule(QLatin1String(kPageAudioPool));
+    else if (key == u"RIP")
+        cdRipper_->Extract();
+    else if (key == u"CDDB")
+        cddbLookups_->ManualLookup();
 }
 
 void frmMain::ToggleToolBar() {
@@ -409,6 +475,8 @@ void frmMain::RefreshLanguage() {
     ApplyTextInButtonBar();
     browser_->RefreshLanguage();
     tagEditor_->RefreshLanguage();
+    cdRipper_->RefreshLanguage();
+    audioPool_->RefreshLanguage();
     if (ModuleState.Current == QLatin1String(kPageTagEditor)) RefreshID3StatusBar();
 }
 
@@ -417,9 +485,12 @@ void frmMain::SetStatusText(const QString& text) { panels_[1]->setText(text); }
 
 QString frmMain::MainWindowCaption() const { return quorvel::MainWindowCaption; }
 void frmMain::SetCaption(const QString& caption) { setWindowTitle(caption); }
-bool frmMain::IsTrackSelected(int) const { return false; }
-void frmMain::RefreshListAudioPool() {}
-void frmMain::RefreshAudioPoolStatusBar() { panels_[2]->setText(QString()); }
+bool frmMain::IsTrackSelected(int track) const { return cdRipper_->IsTrackSelected(track); }
+void frmMain::RefreshListAudioPool() { audioPool_->RefreshListAudioPool(); }
+void frmMain::RefreshAudioPoolStatusBar() {
+    // The status bar is the shown page's; the pool's counts wait until its page is shown.
+    if (ModuleState.Current == QLatin1String(kPageAudioPool)) audioPool_->RefreshAudioPoolStatusBar();
+}
 QIcon frmMain::ImageListIcon(int index) const { return StandardImageList().Icon(index); }
 
 void frmMain::closeEvent(QCloseEvent* event) {

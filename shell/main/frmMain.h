@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <memory>
 #include <utility>
 
 #include "foundation/MainFormLink.h"
@@ -22,7 +23,11 @@ namespace quorvel {
 
 class AudioPoolPage;
 class CdRipperPage;
+class CddbLookups;
 class FileBrowser;
+class MainMenus;
+class PoolJobWindows;
+class PropertiesBeside;
 class TagEditorPage;
 
 inline constexpr char kPageTagEditor[] = "ID3TAG";
@@ -61,6 +66,15 @@ public:
     void RefreshLanguage();
     void RefreshID3StatusBar();
     void SetStatusText(const QString& text);
+    // The menus (MainMenus.cpp): language items and item icons, built at load; the drive chosen again after the
+    // options dialog.
+    void BuildLanguageMenu();
+    void SetupMenuIcons();
+    void ReselectCDDrive();
+    // After a rip, an extraction as one file and a pool run (PowerAfterWork.cpp).
+    void PowerActionAfterWork();
+    MainMenus* Menus() const { return menus_; }
+    PropertiesBeside* Properties() const { return properties_; }
 
     // MainFormLink
     QString MainWindowCaption() const override;
@@ -74,6 +88,7 @@ public:
     FileBrowser* Browser() const { return browser_; }
     TagEditorPage* TagEditor() const { return tagEditor_; }
     CdRipperPage* CdRipper() const { return cdRipper_; }
+    CddbLookups* Cddb() const { return cddbLookups_; }
     AudioPoolPage* AudioPool() const { return audioPool_; }
     QSplitter* SplitterH() const { return splitterH_; }
     QSplitter* SplitterV() const { return splitterV_; }
@@ -115,11 +130,14 @@ private:
     QAction* viewToolBar_ = nullptr;
     QAction* viewStatusBar_ = nullptr;
     QAction* viewTextInButtonBar_ = nullptr;
-    QTimer* cdRefreshTimer_ = nullptr;
+    CddbLookups* cddbLookups_ = nullptr;
     std::pair<int, int> storedSplitters_;
     bool loaded_ = false;
     bool unloading_ = false;
     bool closed_ = false;
+    MainMenus* menus_ = nullptr;
+    PropertiesBeside* properties_ = nullptr;
+    std::unique_ptr<PoolJobWindows> poolJobs_;
 };
 
 }  // namespace quorvel

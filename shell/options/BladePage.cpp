@@ -21,7 +21,7 @@ BladePage::BladePage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frm
     auto* credit = MakeLabel(this, "lblBladeCredit", 0,
                              QStringLiteral("The Blade encoder library: its authors' work, built into this suite."));
     credit->setWordWrap(true);
-    auto* bitsFrame = MakeGroup(this, "FrameBladeBits", 0, QStringLiteral("Bitrate"));
+    auto* bitsFrame = MakeGroup(this, "FrameBladeBits", 1132);
     bits_ = new BitrateChoiceGroup(BladeBitrates(), 3, bitsFrame);
     (new QVBoxLayout(bitsFrame))->addWidget(bits_);
     freq_ = MakeList(this, "ComboBladeDLLFreq");
@@ -37,7 +37,7 @@ BladePage::BladePage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frm
     auto* layout = new QGridLayout(this);
     layout->addWidget(credit, 0, 0, 1, 3);
     layout->addWidget(bitsFrame, 1, 0, 7, 1);
-    layout->addWidget(MakeLabel(this, "lblBladeFreq", 0, QStringLiteral("Hz")), 1, 1);
+    layout->addWidget(MakeLabel(this, "lblBladeFreq", 1133), 1, 1);
     layout->addWidget(freq_, 1, 2);
     layout->addWidget(MakeLabel(this, "lblBladePan", 0, QStringLiteral("Mode")), 2, 1);
     layout->addWidget(pan_, 2, 2);

@@ -1,6 +1,5 @@
 #include "shell/options/EncoderPresence.h"
 
-#include "KorvaneACM.h"
 #include "companions/av/WmaWriterInterface.h"
 #include "os/Module.h"
 
@@ -8,7 +7,6 @@ namespace quorvel {
 namespace {
 
 constexpr char kWmaLibrary[] = "wmaudsdk.dll";
-constexpr char kXingLibrary[] = "xingmp3.dll";
 
 // The writer library stays loaded once found: the page asks it about every bit rate it offers.
 WMAudioCheckOutputFormatProc WmaCheck() {
@@ -20,17 +18,7 @@ WMAudioCheckOutputFormatProc WmaCheck() {
     return check;
 }
 
-std::string LibraryPath(const char* name) { return LibraryFolder() + "/" + ModuleFileName(name); }
-
 }  // namespace
-
-bool ValidatePlugIn(const QString& name) {
-    if (name == QLatin1String("MSAudio"))
-        return Korvane_TestPlugIn(LibraryPath(kWmaLibrary).c_str(), KORVANE_TEST_EXPORTS_WRITER) != 0;
-    if (name == QLatin1String("Xing"))
-        return Korvane_TestPlugIn(LibraryPath(kXingLibrary).c_str(), KORVANE_TEST_XING_SERVER) != 0;
-    return false;
-}
 
 bool WmaCanEncode(int bitRate, int sampleRate, int channels) {
     const WMAudioCheckOutputFormatProc check = WmaCheck();

@@ -4,10 +4,10 @@
 
 #include <QString>
 
+#include "cd/rip/OnTheFly.h"  // ValidatePlugIn: whether "MSAudio" or "Xing" can be used
+
 namespace quorvel {
 
-// True when the Windows Media Audio writer ("MSAudio") or the Xing encoder ("Xing") can be used.
-bool ValidatePlugIn(const QString& name);
 // True when the Windows Media Audio writer can make `bitRate` at `sampleRate` with `channels`; false also when
 // the writer is missing.
 bool WmaCanEncode(int bitRate, int sampleRate, int channels);

@@ -17,7 +17,7 @@ namespace quorvel {
 
 L3EncPage::L3EncPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frmCompression(1)", parent) {
     program_ = new ProgramPathRow(1, QStringLiteral("L3Enc"), QStringLiteral("l3enc"), this);
-    auto* bitsFrame = MakeGroup(this, "FrameL3EncBits", 0, QStringLiteral("Bitrate"));
+    auto* bitsFrame = MakeGroup(this, "FrameL3EncBits", 1132);
     bits_ = new BitrateChoiceGroup(L3EncBitrates(), 3, bitsFrame);
     (new QVBoxLayout(bitsFrame))->addWidget(bits_);
     checks_[0] = MakeCheck(this, "CheckCompL3Enc(0)", 1151);

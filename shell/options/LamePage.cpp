@@ -45,7 +45,7 @@ void TakeText(QComboBox* list, const QComboBox* from) { SelectListEntryByText(li
 }  // namespace
 
 LamePage::LamePage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frmCompression(7)", parent) {
-    fixedFrame_ = MakeGroup(this, "FrameLameBits", 0, QStringLiteral("Bitrate"));
+    fixedFrame_ = MakeGroup(this, "FrameLameBits", 1132);
     bits_ = new BitrateChoiceGroup(LameBitrates(), 3, fixedFrame_);
     (new QVBoxLayout(fixedFrame_))->addWidget(bits_);
     vbrFrame_ = MakeGroup(this, "FrameLameVBRBits", 0, QStringLiteral("VBR"));
@@ -79,7 +79,7 @@ LamePage::LamePage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frmCo
     auto* layout = new QGridLayout(this);
     layout->addWidget(fixedFrame_, 0, 0, 8, 1);
     layout->addWidget(vbrFrame_, 0, 0, 8, 1);
-    layout->addWidget(MakeLabel(this, "lblLameFreq", 0, QStringLiteral("Hz")), 0, 1);
+    layout->addWidget(MakeLabel(this, "lblLameFreq", 1133), 0, 1);
     layout->addWidget(freq_, 0, 2);
     layout->addWidget(MakeLabel(this, "lblLamePan", 0, QStringLiteral("Mode")), 1, 1);
     layout->addWidget(pan_, 1, 2);

@@ -20,7 +20,7 @@ namespace quorvel {
 
 MP3EncPage::MP3EncPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frmCompression(2)", parent) {
     program_ = new ProgramPathRow(2, QStringLiteral("MP3Enc"), QStringLiteral("mp3enc"), this);
-    auto* bitsFrame = MakeGroup(this, "FrameMP3EncBits", 0, QStringLiteral("Bitrate"));
+    auto* bitsFrame = MakeGroup(this, "FrameMP3EncBits", 1132);
     bits_ = new BitrateChoiceGroup(MP3EncBitrates(), 4, bitsFrame);
     (new QVBoxLayout(bitsFrame))->addWidget(bits_);
     crc_ = MakeCheck(this, "CheckMP3EncCRC", 1151);
@@ -41,7 +41,7 @@ MP3EncPage::MP3EncPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "f
     layout->addWidget(noIStereo_, 4, 1, 1, 2);
     layout->addWidget(MakeLabel(this, "lblMP3EncQuality", 1181), 5, 1);
     layout->addWidget(quality_, 5, 2);
-    layout->addWidget(MakeLabel(this, "lblMP3EncFreq", 0, QStringLiteral("Hz")), 6, 1);
+    layout->addWidget(MakeLabel(this, "lblMP3EncFreq", 1133), 6, 1);
     layout->addWidget(freq_, 6, 2);
     auto* info = new QGridLayout;
     version_ =

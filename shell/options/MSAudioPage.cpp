@@ -46,7 +46,7 @@ int FindAllowedEntry(const QComboBox* list, const std::function<bool(int)>& allo
 }  // namespace
 
 MSAudioPage::MSAudioPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frmCompression(5)", parent) {
-    auto* bitsFrame = MakeGroup(this, "FrameMSAudioBits", 0, QStringLiteral("Bitrate"));
+    auto* bitsFrame = MakeGroup(this, "FrameMSAudioBits", 1132);
     bits_ = new BitrateChoiceGroup(MSAudioBitrates(), 3, bitsFrame);
     (new QVBoxLayout(bitsFrame))->addWidget(bits_);
     freq_ = MakeList(this, "ComboMSAudioFreq");
@@ -57,7 +57,7 @@ MSAudioPage::MSAudioPage(frmOptions& form, QWidget* parent) : OptionsPage(form, 
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(bitsFrame, 0, 0, 4, 1);
-    layout->addWidget(MakeLabel(this, "lblMSAudioFreq", 0, QStringLiteral("Hz")), 0, 1);
+    layout->addWidget(MakeLabel(this, "lblMSAudioFreq", 1133), 0, 1);
     layout->addWidget(freq_, 0, 2);
     layout->addWidget(MakeLabel(this, "lblMSAudioPan", 0, QStringLiteral("Mode")), 1, 1);
     layout->addWidget(pan_, 1, 2);

@@ -40,7 +40,7 @@ VorbisPage::VorbisPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "f
     warning->setTextFormat(Qt::RichText);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(MakeLabel(this, "lblVorbisFreq", 0, QStringLiteral("Hz")), 0, 0);
+    layout->addWidget(MakeLabel(this, "lblVorbisFreq", 1133), 0, 0);
     layout->addWidget(freq_, 0, 1);
     layout->addWidget(MakeLabel(this, "lblVorbisPan", 0, QStringLiteral("Mode")), 1, 0);
     layout->addWidget(pan_, 1, 1);

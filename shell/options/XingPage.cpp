@@ -18,7 +18,7 @@
 namespace quorvel {
 
 XingPage::XingPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frmCompression(6)", parent) {
-    auto* bitsFrame = MakeGroup(this, "FrameXingBits", 0, QStringLiteral("Bitrate"));
+    auto* bitsFrame = MakeGroup(this, "FrameXingBits", 1132);
     bits_ = new BitrateChoiceGroup(XingBitrates(), 3, bitsFrame);
     (new QVBoxLayout(bitsFrame))->addWidget(bits_);
     freq_ = MakeList(this, "ComboXingFreq");
@@ -33,7 +33,7 @@ XingPage::XingPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frmCo
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(bitsFrame, 0, 0, 7, 1);
-    layout->addWidget(MakeLabel(this, "lblXingFreq", 0, QStringLiteral("Hz")), 0, 1);
+    layout->addWidget(MakeLabel(this, "lblXingFreq", 1133), 0, 1);
     layout->addWidget(freq_, 0, 2);
     layout->addWidget(MakeLabel(this, "lblXingPan", 0, QStringLiteral("Mode")), 1, 1);
     layout->addWidget(pan_, 1, 2);

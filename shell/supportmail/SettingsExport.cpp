@@ -1,7 +1,6 @@
 #include "shell/supportmail/SettingsExport.h"
 
 #include <QFileInfo>
-#include <QSettings>
 #include <QStringList>
 
 #include "foundation/SettingsStore.h"
@@ -12,14 +11,6 @@ namespace {
 
 constexpr char kUserRoot[] = "HKEY_CURRENT_USER";
 const QString kLineBreak = QStringLiteral("\r\n");
-
-// The settings store keeps its own separators escaped inside section and key names.
-QString UnescapeName(QString name) {
-    name.replace(QStringLiteral("%2F"), QStringLiteral("/"));
-    name.replace(QStringLiteral("%5C"), QStringLiteral("\\"));
-    name.replace(QStringLiteral("%25"), QStringLiteral("%"));
-    return name;
-}
 
 QString ValueLine(const QString& key, const QString& value, bool withTypes) {
     return QLatin1Char('"') + key + QStringLiteral("\" = ") + (withTypes ? QStringLiteral("(String) ") : QString()) +
@@ -36,26 +27,19 @@ QString ExportRegistryKey(const QString& keyPath, bool fullNames, bool withTypes
     while (area.endsWith(QLatin1Char('\\'))) area.chop(1);
     // Only the per-user root holds settings here, one file per application.
     if (root != QLatin1String(kUserRoot) || area.isEmpty() || area.contains(QLatin1Char('\\'))) return {};
-    const QString file = SettingsFilePath(area);
-    if (!QFileInfo(file).isFile()) return {};
+    // The store's own view, so values this run has not saved yet are shown too.
+    const SettingsListing listing = ListSettings(area);
+    if (listing.isEmpty() && !QFileInfo(SettingsFilePath(area)).isFile()) return {};
 
     const QString top = QLatin1String(kUserRoot) + QLatin1Char('\\') + area;
     QString text = QLatin1Char('[') + (fullNames ? top : QString()) + QLatin1Char(']') + kLineBreak + kLineBreak;
-    QSettings ini(file, QSettings::IniFormat);
-    QStringList sections = ini.childGroups();
+    QStringList sections = listing.keys();
     sections.sort(Qt::CaseInsensitive);
     for (const QString& section : sections) {
-        const QString name = UnescapeName(section);
-        text += QLatin1Char('[') + (fullNames ? top + QLatin1Char('\\') + name : name) + QLatin1Char(']') + kLineBreak;
-        ini.beginGroup(section);
-        for (const QString& key : ini.childKeys()) {
-            const QVariant value = ini.value(key);
-            const QString shown = value.typeId() == QMetaType::QStringList
-                                      ? value.toStringList().join(QStringLiteral(", "))
-                                      : value.toString();
-            text += ValueLine(UnescapeName(key), shown, withTypes);
-        }
-        ini.endGroup();
+        text += QLatin1Char('[') + (fullNames ? top + QLatin1Char('\\') + section : section) + QLatin1Char(']') +
+                kLineBreak;
+        const auto keys = listing.value(section);
+        for (auto key = keys.begin(); key != keys.end(); ++key) text += ValueLine(key.key(), *key, withTypes);
         text += kLineBreak;
     }
     return text;

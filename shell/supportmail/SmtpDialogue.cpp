@@ -31,6 +31,10 @@ SmtpDialogue::SmtpDialogue(QObject* parent) : QObject(parent), socket_(this), si
     connect(&quitGrace_, &QTimer::timeout, this, [this] { CloseHere(); });
 }
 
+// The socket is destroyed after the timers, and closing it then would run the handlers on them: it goes quiet
+// first.
+SmtpDialogue::~SmtpDialogue() { socket_.disconnect(this); }
+
 bool SmtpDialogue::Start(const SmtpRequest& request) {
     if (running_) return false;
     if (HasLineBreak(request.host) || HasLineBreak(request.heloName) || HasLineBreak(request.from) ||

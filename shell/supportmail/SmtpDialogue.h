@@ -36,6 +36,7 @@ class SmtpDialogue : public QObject {
     Q_OBJECT
 public:
     explicit SmtpDialogue(QObject* parent = nullptr);
+    ~SmtpDialogue() override;
 
     void SetSilenceLimit(int milliseconds) { silenceLimitMs_ = milliseconds; }
     // Starts the dialogue. False, with nothing sent, when one is running already or a field holds a line break.

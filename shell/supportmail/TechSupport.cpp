@@ -42,6 +42,7 @@ constexpr int kTextPortLabel = 1261;
 constexpr int kTextSend = 1262;
 constexpr int kTextCopy = 1012;
 constexpr int kTextTryingToConnect = 1100;
+constexpr int kTextTryAgain = 1352;
 
 constexpr int kLogoStars = 15;
 constexpr int kLogoTickMs = 120;
@@ -183,8 +184,8 @@ void TechSupport::AnimateLogo() {
 void TechSupport::Copy() { QGuiApplication::clipboard()->setText(report_); }
 
 void TechSupport::Refuse(int labelTextId) {
-    CurrentUserQuestions().ShowMessage(Title(), QStringLiteral("Try again please\r\n\r\n") + GetText(labelTextId),
-                                       MessageIcon::Warning);
+    CurrentUserQuestions().ShowMessage(
+        Title(), GetText(kTextTryAgain) + QStringLiteral("\r\n\r\n") + GetText(labelTextId), MessageIcon::Warning);
 }
 
 void TechSupport::Send() {
@@ -214,7 +215,7 @@ void TechSupport::Send() {
                          QString::number(port));
     SetBusy(true);
     if (!dialogue_->Start(request)) {
-        CurrentUserQuestions().ShowMessage(Title(), QStringLiteral("Try again please"), MessageIcon::Warning);
+        CurrentUserQuestions().ShowMessage(Title(), GetText(kTextTryAgain), MessageIcon::Warning);
         SetBusy(false);
     }
 }

@@ -28,8 +28,8 @@ protected:
         album.CalculateIds(QStringLiteral("150 20000 30000"));
         album.SetArtist(QStringLiteral("Band"));
         album.SetAlbumTitle(title);
-        AlbumTag tag;
-        tag.SongTitle = QStringLiteral("One");
+        TAG tag;
+        tag.SetSongTitle(QStringLiteral("One"));
         album.AddItem(tag, 1);
         return album;
     }
@@ -57,31 +57,31 @@ TEST_F(AlbumDatabase, NewSectionIsAppendedAndReadBack) {
     cAlbumEntry album = Album(QStringLiteral("Ol\u00e1 \u4e16\u754c"));  // does not fit Windows-1252: UTF-8
     ASSERT_TRUE(db.AddReplace(album));
     EXPECT_TRUE(Get().startsWith("[ABC]\r\nartist=x\r\n\r\n[49162]\r\n"));
-    DiscTitles disc;
+    AlbumRecord disc;
     ASSERT_TRUE(ReadCDPlayerIni(Path(), QStringLiteral("49162"), disc));
     EXPECT_EQ(disc.AlbumTitle, QStringLiteral("Ol\u00e1 \u4e16\u754c"));
-    EXPECT_EQ(disc.TrackTitles[1], QLatin1String("One"));
+    EXPECT_EQ(disc.Tracks[1].Title, QLatin1String("One"));
 }
 
 TEST_F(AlbumDatabase, DiscWriterStoresPlaceholdersEmptyAndVariousArtists) {
-    DiscTitles disc;
+    AlbumRecord disc;
     disc.TrackCount = 2;
     disc.Artist = QStringLiteral("Various");
     disc.AlbumTitle = QStringLiteral("Mix");
     disc.CDDBId = QStringLiteral("10019002");
     disc.VariousArtists = true;
     disc.Separator = QStringLiteral("/");
-    disc.TrackTitles[1] = QStringLiteral("Track 01");
-    disc.TrackTitles[2] = QStringLiteral("A/B");
+    disc.Tracks[1].Title = QStringLiteral("Track 01");
+    disc.Tracks[2].Title = QStringLiteral("A/B");
     ASSERT_TRUE(WriteCDPlayerIni(Path(), QStringLiteral("49162"), disc));
     EXPECT_EQ(Get(),
               "[49162]\r\nartist=Various\r\ntitle=Mix\r\nnumtracks=2\r\n0=\r\n1=A/B\r\ncddbid=0x10019002\r\n"
               "various=/\r\n\r\n");
-    DiscTitles back;
+    AlbumRecord back;
     ASSERT_TRUE(ReadCDPlayerIni(Path(), QStringLiteral("49162"), back));
     EXPECT_TRUE(back.VariousArtists);
     EXPECT_EQ(back.Separator, QLatin1String("/"));
-    EXPECT_EQ(back.TrackTitles[2], QLatin1String("A/B"));
+    EXPECT_EQ(back.Tracks[2].Title, QLatin1String("A/B"));
 }
 
 TEST_F(AlbumDatabase, ReaderFillsTracksInLineOrderAndStopsAtTheNextHeader) {
@@ -90,17 +90,17 @@ TEST_F(AlbumDatabase, ReaderFillsTracksInLineOrderAndStopsAtTheNextHeader) {
     QByteArray many = "[big]\r\n";
     for (int i = 0; i < 120; ++i) many += QByteArray::number(i) + "=t" + QByteArray::number(i + 1) + "\r\n";
     Put(file + many);
-    DiscTitles disc;
+    AlbumRecord disc;
     ASSERT_TRUE(ReadCDPlayerIni(Path(), QStringLiteral("49162"), disc));
     EXPECT_EQ(disc.AlbumTitle, QLatin1String("T"));
-    EXPECT_EQ(disc.TrackTitles[1], QLatin1String("third"));
-    EXPECT_EQ(disc.TrackTitles[3], QLatin1String("second"));
-    EXPECT_TRUE(disc.TrackTitles[4].isEmpty());
+    EXPECT_EQ(disc.Tracks[1].Title, QLatin1String("third"));
+    EXPECT_EQ(disc.Tracks[3].Title, QLatin1String("second"));
+    EXPECT_TRUE(disc.Tracks[4].Title.isEmpty());
 
-    DiscTitles big;
+    AlbumRecord big;
     ASSERT_TRUE(ReadCDPlayerIni(Path(), QStringLiteral("BIG"), big));
-    EXPECT_EQ(big.TrackTitles[99], QLatin1String("t99"));
-    DiscTitles none;
+    EXPECT_EQ(big.Tracks[99].Title, QLatin1String("t99"));
+    AlbumRecord none;
     EXPECT_FALSE(ReadCDPlayerIni(Path(), QStringLiteral("404"), none));
 }
 
@@ -110,7 +110,7 @@ TEST_F(AlbumDatabase, WriterThatGivesUpSaysSoAndLeavesTheFileAlone) {
     retry.DelayMs = 0;
     retry.AskRetry = [&](const QString&) { return ++asked < 2; };
     const QString missingFolder = dir_.filePath(QStringLiteral("gone/CDPlayer.INI"));
-    DiscTitles disc;
+    AlbumRecord disc;
     disc.TrackCount = 1;
     EXPECT_FALSE(WriteCDPlayerIni(missingFolder, QStringLiteral("1"), disc, retry));
     EXPECT_EQ(asked, 2);

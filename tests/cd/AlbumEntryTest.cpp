@@ -41,17 +41,17 @@ TEST(AlbumEntry, IdLetsNormaliseHexadecimal) {
 
 TEST(AlbumEntry, ItemsGrowByTrackAndTrackZeroIsRefused) {
     cAlbumEntry album;
-    AlbumTag tag;
-    tag.SongTitle = QStringLiteral("Third");
-    tag.TrackNumber = 3;
+    TAG tag;
+    tag.SetSongTitle(QStringLiteral("Third"));
+    tag.SetTrackNumber(3);
     album.AddItem(tag, 0);
     EXPECT_EQ(album.ItemCount(), 3);
-    EXPECT_EQ(album.ExactItem(3).SongTitle, QLatin1String("Third"));
-    EXPECT_TRUE(album.ExactItem(1).SongTitle.isEmpty());
-    EXPECT_TRUE(album.ExactItem(9).SongTitle.isEmpty());
+    EXPECT_EQ(album.ExactItem(3).SongTitle(), QLatin1String("Third"));
+    EXPECT_TRUE(album.ExactItem(1).SongTitle().isEmpty());
+    EXPECT_TRUE(album.ExactItem(9).SongTitle().isEmpty());
     album.SetArtist(QStringLiteral("Band"));
-    EXPECT_EQ(album.ExactItem(3).AlbumArtist, QLatin1String("Band"));
-    tag.TrackNumber = 0;
+    EXPECT_EQ(album.ExactItem(3).AlbumArtist(), QLatin1String("Band"));
+    tag.SetTrackNumber(0);
     EXPECT_THROW(album.AddItem(tag, 0), ProgramError);
 }
 
@@ -60,12 +60,12 @@ TEST(AlbumEntry, SectionKeepsEveryValueOnItsOwnLine) {
     album.CalculateIds(QStringLiteral("150 20000 30000"));
     album.SetArtist(QStringLiteral("Band\r\n[FAKE]"));
     album.SetAlbumTitle(QStringLiteral("Album"));
-    AlbumTag one;
-    one.SongTitle = QStringLiteral("Song\nnumtracks=7");
+    TAG one;
+    one.SetSongTitle(QStringLiteral("Song\nnumtracks=7"));
     album.AddItem(one, 1);
-    AlbumTag two;
-    two.Artist = QStringLiteral("Guest");
-    two.SongTitle = QStringLiteral("Duet");
+    TAG two;
+    two.SetArtist(QStringLiteral("Guest"));
+    two.SetSongTitle(QStringLiteral("Duet"));
     album.AddItem(two, 2);
     EXPECT_EQ(album.GetCDPlayerAlbumPacket(), QStringLiteral("[49162]\r\nartist=Band  [FAKE]\r\ntitle=Album\r\n"
                                                              "numtracks=2\r\n0=Song numtracks=7\r\n1=Guest/Duet\r\n"
@@ -76,23 +76,38 @@ TEST(AlbumEntry, RecordTakesTitlesAndFlagsVariousArtists) {
     cAlbumEntry album;
     album.CalculateIds(QStringLiteral("150 20000 30000"));
     album.SetArtist(QStringLiteral("Band"));
-    AlbumTag own;
-    own.SongTitle = QStringLiteral("Own");
-    own.Artist = QStringLiteral("Band");
+    TAG own;
+    own.SetSongTitle(QStringLiteral("Own"));
+    own.SetArtist(QStringLiteral("Band"));
     album.AddItem(own, 1);
-    AlbumTag guest;
-    guest.SongTitle = QStringLiteral("Visit");
-    guest.Artist = QStringLiteral("Guest");
+    TAG guest;
+    guest.SetSongTitle(QStringLiteral("Visit"));
+    guest.SetArtist(QStringLiteral("Guest"));
     album.AddItem(guest, 2);
-    DiscTitles disc;
+    // The disc in the drive keeps its own count and ids whatever the album says.
+    AlbumRecord disc;
     disc.TrackCount = 2;
-    AlbumEntryToRecord(album, disc);
+    disc.CDDBId = QStringLiteral("0A0B0C02");
+    disc.CDPlayerId = QStringLiteral("ABC");
+    disc.Tracks[2].Audio = true;
+    const AlbumRecord copy = AlbumEntryToRecord(album, disc);
     EXPECT_TRUE(disc.VariousArtists);
     EXPECT_EQ(disc.Separator, QLatin1String("/"));
-    EXPECT_EQ(disc.TrackTitles[1], QLatin1String("Own"));
-    EXPECT_EQ(disc.TrackTitles[2], QLatin1String("Guest/Visit"));
-    EXPECT_EQ(disc.CDPlayerId, QLatin1String("49162"));
+    EXPECT_EQ(disc.Tracks[1].Title, QLatin1String("Own"));
+    EXPECT_EQ(disc.Tracks[2].Title, QLatin1String("Guest/Visit"));
+    EXPECT_TRUE(disc.Tracks[2].Audio);
+    EXPECT_EQ(disc.TrackCount, 2);
+    EXPECT_EQ(disc.CDDBId, QLatin1String("0A0B0C02"));
+    EXPECT_EQ(disc.CDPlayerId, QLatin1String("ABC"));
     EXPECT_EQ(disc.Artist, QLatin1String("Band"));
+    EXPECT_EQ(copy, disc);
+
+    AlbumRecord shorter;
+    shorter.TrackCount = 1;
+    AlbumEntryToRecord(album, shorter);
+    EXPECT_EQ(shorter.Tracks[1].Title, QLatin1String("Own"));
+    EXPECT_TRUE(shorter.Tracks[2].Title.isEmpty());  // the disc has no second track
+    EXPECT_FALSE(shorter.VariousArtists);
 }
 
 }  // namespace

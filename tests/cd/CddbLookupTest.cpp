@@ -118,8 +118,8 @@ TEST_P(CddbLookupTest, NamesTheDiscFromRepliesArrivingAByteAtATime) {
     EXPECT_EQ(album.Artist(), QLatin1String("Volt/Ampere"));
     EXPECT_EQ(album.AlbumTitle(), QLatin1String("Night Current"));
     ASSERT_EQ(album.ItemCount(), 4);
-    EXPECT_EQ(album.ExactItem(2).SongTitle, QStringLiteral("Caf\u00e9 Noir"));
-    EXPECT_EQ(album.ExactItem(4).SongTitle, QLatin1String("Surge"));
+    EXPECT_EQ(album.ExactItem(2).SongTitle(), QStringLiteral("Caf\u00e9 Noir"));
+    EXPECT_EQ(album.ExactItem(4).SongTitle(), QLatin1String("Surge"));
     EXPECT_EQ(album.CDDBId(), QLatin1String("2603A604"));
     EXPECT_EQ(album.SourceTOC(), QLatin1String(kToc));
     EXPECT_GT(server_->Writes(), 500);

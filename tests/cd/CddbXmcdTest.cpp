@@ -34,14 +34,14 @@ TEST(CddbXmcd, TrackTitlesFillTheDiscsTracksOnly) {
                          "TTITLEx=Junk\nEXTD=notes\nPLAYORDER="),
                    3, album);
     ASSERT_EQ(album.ItemCount(), 3);
-    EXPECT_EQ(album.ExactItem(1).SongTitle, QLatin1String("Opening"));
-    EXPECT_TRUE(album.ExactItem(1).Artist.isEmpty());
+    EXPECT_EQ(album.ExactItem(1).SongTitle(), QLatin1String("Opening"));
+    EXPECT_TRUE(album.ExactItem(1).Artist().isEmpty());
     // The blanks around a track's slash stay where they are.
-    EXPECT_EQ(album.ExactItem(2).Artist, QLatin1String("Guest "));
-    EXPECT_EQ(album.ExactItem(2).SongTitle, QLatin1String(" Duet"));
-    EXPECT_EQ(album.ExactItem(3).SongTitle, QLatin1String("Tab and\\slash continued"));
-    EXPECT_EQ(album.ExactItem(3).TrackNumber, 3);
-    EXPECT_EQ(album.ExactItem(3).AlbumArtist, QLatin1String("Band"));
+    EXPECT_EQ(album.ExactItem(2).Artist(), QLatin1String("Guest "));
+    EXPECT_EQ(album.ExactItem(2).SongTitle(), QLatin1String(" Duet"));
+    EXPECT_EQ(album.ExactItem(3).SongTitle(), QLatin1String("Tab and\\slash continued"));
+    EXPECT_EQ(album.ExactItem(3).TrackNumber(), 3);
+    EXPECT_EQ(album.ExactItem(3).AlbumArtist(), QLatin1String("Band"));
     EXPECT_EQ(album.CDDBId(), QLatin1String("2603A604"));
 }
 

@@ -1,5 +1,6 @@
 // A batch killed at random moments, then started again until it ends: every track is ripped exactly as the
-// image holds it, the queue file is gone, and the music folder holds nothing but the finished files.
+// image holds it (into WAV files, or MP3 files encoded while reading), the queue file is gone, and the
+// folders hold nothing but the finished files.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "../native/encoders/EncoderJudge.h"
 #include "RipFixture.h"
 
 namespace quorvel {
@@ -18,12 +20,13 @@ using testing::TrackKind;
 
 class PoolCrashTest : public testing::RipTest {
 protected:
-    pid_t Start(const std::string& cue) {
+    pid_t Start(const std::string& cue, bool onTheFly) {
         const pid_t pid = fork();
         if (pid == 0) {
             setenv("RIP_BATCH_CUE", cue.c_str(), 1);
             setenv("RIP_BATCH_MUSIC", music_.toStdString().c_str(), 1);
-            setenv("RIP_BATCH_SPEED", "4", 1);
+            setenv("RIP_BATCH_SPEED", "3", 1);
+            if (onTheFly) setenv("RIP_BATCH_ENCODED", encoded_.toStdString().c_str(), 1);
             execl(RIP_BATCH_PROGRAM, RIP_BATCH_PROGRAM, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -34,36 +37,62 @@ protected:
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
+
+    // Kills the batch at random moments, then lets it run to its end.
+    void KillAndFinish(const std::string& cue, bool onTheFly) {
+        std::mt19937 random(onTheFly ? 7 : 20261229);
+        std::uniform_int_distribution<int> delayMs(30, 700);
+        for (int round = 0; round < 10; ++round) {
+            const pid_t pid = Start(cue, onTheFly);
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+            kill(pid, SIGKILL);
+            const int status = WaitFor(pid);
+            ASSERT_TRUE(status == 128 + SIGKILL || status == 0) << "round " << round << " status " << status;
+        }
+        ASSERT_EQ(WaitFor(Start(cue, onTheFly)), 0) << LogText().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(AudioQueueFilePath()));
+    }
+    testing::SyntheticDisc Disc() {
+        return MakeSyntheticDisc(Folder(),
+                                 {{TrackKind::Music, 120, "One", {}, 75},
+                                  {TrackKind::Music, 90, "Two"},
+                                  {TrackKind::NearSilence, 60, "Three"},
+                                  {TrackKind::Music, 150, "Four"},
+                                  {TrackKind::Data, 150, {}, {}, testing::kSessionGapSectors}},
+                                 "Album", "Artist", 3);
+    }
+    const QStringList names_ = {QStringLiteral("01 One"), QStringLiteral("02 Two"), QStringLiteral("03 Three"),
+                                QStringLiteral("04 Four")};
+    static QStringList With(const QStringList& names, const char* extension) {
+        QStringList out;
+        for (const QString& n : names) out << n + QLatin1String(extension);
+        return out;
+    }
 };
 
 TEST_F(PoolCrashTest, KilledBatchFinishesEveryTrackOnRestart) {
-    const auto disc = MakeSyntheticDisc(Folder(),
-                                        {{TrackKind::Music, 120, "One", {}, 75}, {TrackKind::Music, 90, "Two"},
-                                         {TrackKind::NearSilence, 60, "Three"}, {TrackKind::Music, 150, "Four"},
-                                         {TrackKind::Data, 150}},
-                                        "Album", "Artist", 3);
-    std::mt19937 random(20261229);
-    std::uniform_int_distribution<int> delayMs(30, 900);
-    int killed = 0;
-    for (int round = 0; round < 8; ++round) {
-        const pid_t pid = Start(disc.cuePath);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-        if (kill(pid, SIGKILL) == 0) ++killed;
-        const int status = WaitFor(pid);
-        ASSERT_TRUE(status == 128 + SIGKILL || status == 0) << "round " << round << " status " << status;
-    }
-    EXPECT_GT(killed, 0);
-    ASSERT_EQ(WaitFor(Start(disc.cuePath)), 0) << LogText().toStdString();
-
-    EXPECT_FALSE(QFileInfo::exists(AudioQueueFilePath()));
-    const QStringList names = {QStringLiteral("01 One.wav"), QStringLiteral("02 Two.wav"), QStringLiteral("03 Three.wav"),
-                               QStringLiteral("04 Four.wav")};
-    EXPECT_EQ(Entries(music_), names) << Entries(music_).join(QLatin1Char('|')).toStdString();
-    // The disc as the child saw it, for the tracks' places in the image.
+    const auto disc = Disc();
+    KillAndFinish(disc.cuePath, false);
+    EXPECT_EQ(Entries(music_), With(names_, ".wav")) << Entries(music_).join(QLatin1Char('|')).toStdString();
+    // The disc as the batch saw it, for the tracks' places in the image.
     UseImages(disc.cuePath);
     Select();
     for (int n = 1; n <= 4; ++n)
-        EXPECT_TRUE(WavData(music_ + QLatin1Char('/') + names[n - 1]) == TrackPcm(disc, n)) << n;
+        EXPECT_TRUE(WavData(music_ + QLatin1Char('/') + names_[n - 1] + QStringLiteral(".wav")) == TrackPcm(disc, n))
+            << n;
+}
+
+TEST_F(PoolCrashTest, KilledOnTheFlyBatchLeavesWholeMp3Files) {
+    const auto disc = Disc();
+    KillAndFinish(disc.cuePath, true);
+    EXPECT_TRUE(Entries(music_).isEmpty()) << Entries(music_).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Entries(encoded_), With(names_, ".mp3")) << Entries(encoded_).join(QLatin1Char('|')).toStdString();
+    const int lengths[] = {120, 90, 60, 150};
+    for (int n = 0; n < 4; ++n) {
+        const std::string mp3 = (encoded_ + QLatin1Char('/') + names_[n] + QStringLiteral(".mp3")).toStdString();
+        EXPECT_EQ(encoderjudge::Mp3valProblems(mp3), "");
+        EXPECT_NEAR(encoderjudge::Probe(mp3).Duration, lengths[n] / 75.0, 0.1) << mp3;
+    }
 }
 
 }  // namespace

@@ -203,7 +203,8 @@ TEST_F(PoolQueueTest, FilesThatDoNotLoadAreSetAside) {
         EXPECT_EQ(messages_.shown[0], FormatText(c.result == kQueueOtherVersion ? 1324 : 1325));
         EXPECT_FALSE(QFile::exists(path));
         const QByteArray aside = Bytes(path + QStringLiteral(".bad"));
-        EXPECT_EQ(aside, QByteArray(reinterpret_cast<const char*>(c.bytes.data()), static_cast<qsizetype>(c.bytes.size())));
+        EXPECT_EQ(aside,
+                  QByteArray(reinterpret_cast<const char*>(c.bytes.data()), static_cast<qsizetype>(c.bytes.size())));
     }
 }
 

@@ -1,11 +1,11 @@
 # The rip driver and the audio pool over the test drives; the MP3 and Ogg Vorbis files they make are judged
 # by ffprobe, ogginfo and mutagen.
 quorvel_test(RipTests
-  SOURCES RipTrackTest.cpp RipEncodeTest.cpp
+  SOURCES RipTrackTest.cpp RipEncodeTest.cpp PoolRunnerTest.cpp
   LIBS "$<LINK_LIBRARY:WHOLE_ARCHIVE,KorvaneACMCore>" QuorvelCd QuorvelTestSupport)
 add_dependencies(RipTests wnaspi32 lame_enc vorb_enc)
 
-quorvel_test(PoolTests SOURCES PoolQueueTest.cpp LIBS QuorvelCd)
+quorvel_test(PoolTests SOURCES PoolQueueTest.cpp OnTheFlySettingsTest.cpp LIBS QuorvelCd)
 
 # The batch the crash test kills and starts again.
 add_executable(RipBatchProgram RipBatchProgram.cpp)
@@ -14,6 +14,6 @@ set_target_properties(RipBatchProgram PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJ
 quorvel_test(PoolCrashTests SOURCES PoolCrashTest.cpp
   LIBS "$<LINK_LIBRARY:WHOLE_ARCHIVE,KorvaneACMCore>" QuorvelCd QuorvelTestSupport)
 target_compile_definitions(PoolCrashTests PRIVATE RIP_BATCH_PROGRAM="$<TARGET_FILE:RipBatchProgram>")
-add_dependencies(PoolCrashTests RipBatchProgram wnaspi32)
+add_dependencies(PoolCrashTests RipBatchProgram wnaspi32 lame_enc)
 
 quorvel_test(RipWindowTests SOURCES RipProgressWindowTest.cpp LIBS QuorvelRipUi)

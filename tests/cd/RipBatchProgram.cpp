@@ -1,6 +1,7 @@
 // A batch of rips, as the program runs one from the audio pool, for the crash test: it rips every audio track
 // of the disc named in RIP_BATCH_CUE into RIP_BATCH_MUSIC through a drive limited to RIP_BATCH_SPEED x, and
-// takes up the queue file a killed run left. Exit 0 when the pool is empty at the end.
+// takes up the queue file a killed run left; with RIP_BATCH_ENCODED it encodes to MP3 there while reading.
+// Exit 0 when the pool is empty at the end.
 #include <QCoreApplication>
 #include <QFile>
 
@@ -62,13 +63,23 @@ int main(int argc, char** argv) {
     AppSettings.CD.CDRIPNameUseCustom = true;
     AppSettings.CD.CDRIPNameStyleMask = QStringLiteral("%t %s");
     AppSettings.CD.ThreadAppart = true;
+    AppSettings.AutoTag.ID3AutoAuto.fill(true);
+    AppSettings.AutoTag.ID3AutoStyle = 255;
     ActiveModule = QStringLiteral("AUDIOPOOL");
+    if (qEnvironmentVariableIsSet("RIP_BATCH_ENCODED")) {
+        AppSettings.CompressAudio = true;
+        AppSettings.Compression.DestinationPath = Env("RIP_BATCH_ENCODED");
+        AppSettings.Compression.UsingSoftware = QStringLiteral("LameDLL");
+        AppSettings.Compression.LameDLL.OnTheFly = true;
+        AppSettings.Compression.LameDLL.BitRate = 128000;
+        AppSettings.Compression.LameDLL.Pan = QStringLiteral("Joint Stereo");
+        AppSettings.AutoTag.AutoTAG = true;
+    }
     if (!ASPIInitialize()) return 4;
     AppSettings.CD.DrivesPresent = ASPIGetDriveCount();
     ReadCurrentDisc(1, true, true);
     if (AppSettings.CD.Drives.empty()) return 5;
     AppSettings.CD.Drives[0].ReadCDText = true;
-    if (qEnvironmentVariableIsSet("RIP_ONE_SECTOR")) AppSettings.CD.Drives[0].ReadSecATime = 1;
     ReadCurrentDisc(1, true, true);
     if (CurrentDisc.TrackCount == 0) return 5;
 
@@ -83,7 +94,8 @@ int main(int argc, char** argv) {
     } else {
         // The whole batch reaches the queue file in one write.
         for (int t = 1; t <= CurrentDisc.TrackCount; ++t)
-            if (CurrentDisc.Tracks[static_cast<std::size_t>(t)].Audio) LiveAudioPool().Items.push_back(MakeTrackItem(t));
+            if (CurrentDisc.Tracks[static_cast<std::size_t>(t)].Audio)
+                LiveAudioPool().Items.push_back(MakeTrackItem(t));
         if (!SaveLiveAudioQueue()) return 7;
     }
     ProcessAudioPool(LiveAudioPool());

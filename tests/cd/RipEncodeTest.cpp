@@ -80,6 +80,9 @@ TEST_F(RipEncodeTest, VorbisOnTheFlyUsesItsOwnSettings) {
     AppSettings.Compression.VorbisDLL.Pan = QStringLiteral("Mono");
     AppSettings.Compression.VorbisDLL.Sampling = 22050;
     AppSettings.Compression.VorbisDLL.VBRLevel = 5;
+    // The album folder cannot be made (a file has its name): the file goes into the destination folder.
+    AppSettings.Compression.NewDirAlbum = true;
+    testing::WriteTextFile((encoded_ + QStringLiteral("/Artist-Album")).toStdString(), "in the way");
     RIPTracks();
     const QString ogg = encoded_ + QStringLiteral("/03 Third.ogg");
     ASSERT_TRUE(QFileInfo::exists(ogg)) << Entries(encoded_).join(QLatin1Char('|')).toStdString();

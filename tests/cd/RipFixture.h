@@ -87,8 +87,10 @@ inline constexpr int kSessionGapSectors = 11400;
 // The disc most tests rip: the first track starts late (a stored pregap), a short near-silent track, and a
 // data track at the end.
 inline std::vector<SyntheticTrack> LateFirstTrackDisc() {
-    return {{TrackKind::Music, 160, "First", {}, 75}, {TrackKind::NearSilence, 90, "Second"},
-            {TrackKind::Music, 120, "Third"}, {TrackKind::Data, 150, {}, {}, kSessionGapSectors}};
+    return {{TrackKind::Music, 160, "First", {}, 75},
+            {TrackKind::NearSilence, 90, "Second"},
+            {TrackKind::Music, 120, "Third"},
+            {TrackKind::Data, 150, {}, {}, kSessionGapSectors}};
 }
 
 class RipTest : public DriveTest {
@@ -109,6 +111,8 @@ protected:
         AppSettings.Compression.LameDLL.BitRate = 128000;
         AppSettings.Compression.LameDLL.Pan = QStringLiteral("Joint Stereo");
         AppSettings.AutoTag.AutoTAG = true;
+        AppSettings.AutoTag.ID3AutoAuto.fill(true);  // every tag field from the disc
+        AppSettings.AutoTag.ID3AutoStyle = 255;
         ActiveModule = QStringLiteral("CDRIPPER");
         SetLanguageBase(1000);
         SetUserQuestions(&questions_);
@@ -136,10 +140,10 @@ protected:
     }
 
     // A drive behind the SG_IO stand-in; `wrap` may put faults in front of it.
-    SyntheticDisc UsePassThroughDisc(const std::vector<SyntheticTrack>& tracks,
-                                     const std::function<std::shared_ptr<ScsiDevice>(std::shared_ptr<ImageDrive>)>& wrap = {},
-                                     const std::string& title = "Album", std::uint32_t seed = 1,
-                                     const std::string& name = "disc") {
+    SyntheticDisc UsePassThroughDisc(
+        const std::vector<SyntheticTrack>& tracks,
+        const std::function<std::shared_ptr<ScsiDevice>(std::shared_ptr<ImageDrive>)>& wrap = {},
+        const std::string& title = "Album", std::uint32_t seed = 1, const std::string& name = "disc") {
         SyntheticDisc disc = MakeSyntheticDisc(Folder(), tracks, title, "Artist", seed, name);
         image_ = std::make_shared<ImageDrive>(OpenImage(disc.cuePath));
         std::shared_ptr<ScsiDevice> device = wrap ? wrap(image_) : image_;
@@ -180,7 +184,6 @@ protected:
         stored.ReadMode = readMode;
         stored.BiturboBufferSize = buffers;
         stored.ReadCDText = true;
-        if (qEnvironmentVariableIsSet("RIP_ONE_SECTOR")) stored.ReadSecATime = 1;
         ReadCurrentDisc(1, true, true);
     }
 
@@ -196,11 +199,14 @@ protected:
         const auto bytes = ReadFileBytes(path.toStdString());
         std::size_t at = 12;
         while (at + 8 <= bytes.size()) {
-            const std::string id(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
-            const std::uint32_t size = bytes[at + 4] | bytes[at + 5] << 8 | bytes[at + 6] << 16 | static_cast<std::uint32_t>(bytes[at + 7]) << 24;
+            const std::string id(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                 bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
+            const std::uint32_t size = bytes[at + 4] | bytes[at + 5] << 8 | bytes[at + 6] << 16 |
+                                       static_cast<std::uint32_t>(bytes[at + 7]) << 24;
             if (id == "data") {
                 const std::size_t end = std::min(bytes.size(), at + 8 + size);
-                return std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(at + 8), bytes.begin() + static_cast<std::ptrdiff_t>(end));
+                return std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                                                 bytes.begin() + static_cast<std::ptrdiff_t>(end));
             }
             at += 8 + size + (size & 1);
         }

@@ -8,6 +8,7 @@
 #include "RipFixture.h"
 #include "audio/wav/WavExtendedInfo.h"
 #include "cd/rip/RipErrorText.h"
+#include "cd/rip/RipWindow.h"
 #include "foundation/Texts.h"
 
 namespace quorvel {
@@ -45,16 +46,18 @@ TEST_F(RipTrackTest, EveryReadModeGivesTheImageData) {
     };
     for (const Case c : {Case{0, 0, false}, Case{1, 0, true}, Case{2, 0, false}, Case{1, 4, false}, Case{3, 3, true},
                          Case{2, 0, true}}) {
-        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " buffers " << c.buffers << " threaded " << c.threaded);
+        SCOPED_TRACE(::testing::Message()
+                     << "mode " << c.mode << " buffers " << c.buffers << " threaded " << c.threaded);
         Select(c.mode, c.buffers);
         AppSettings.CD.ThreadAppart = c.threaded;
         ASSERT_GT(CurrentDisc.Tracks[1].StartLBA, 0u);
         ASSERT_EQ(CurrentDisc.TrackCount, 4);
         for (int n = 1; n <= 3; ++n) {
             ASSERT_EQ(RipTrack(n), kRipDone) << n;
-            const QString wav = music_ + QStringLiteral("/%1 %2.wav")
-                                             .arg(n, 2, 10, QLatin1Char('0'))
-                                             .arg(QString::fromStdString(std::vector<std::string>{"First", "Second", "Third"}[n - 1]));
+            const QString wav =
+                music_ + QStringLiteral("/%1 %2.wav")
+                             .arg(n, 2, 10, QLatin1Char('0'))
+                             .arg(QString::fromStdString(std::vector<std::string>{"First", "Second", "Third"}[n - 1]));
             const auto pcm = TrackPcm(disc, n);
             EXPECT_TRUE(WavData(wav) == pcm) << wav.toStdString();
             // The peak of the whole track, not of the last block.
@@ -65,6 +68,20 @@ TEST_F(RipTrackTest, EveryReadModeGivesTheImageData) {
         // Nothing but the three finished files.
         EXPECT_EQ(Entries(music_).size(), 3);
     }
+}
+
+TEST_F(RipTrackTest, RangeOfTheWholeDiscIsOneFileTitledWithTheAlbum) {
+    const auto disc = UseImageDisc({{TrackKind::Music, 60, "A", {}, 30}, {TrackKind::Music, 45, "B"}});
+    Select();
+    RIPTracksTogether(1, 2);
+    EXPECT_TRUE(questions_.shown.empty()) << questions_.shown.front().toStdString();
+    const QString wav = music_ + QStringLiteral("/Album.wav");
+    ASSERT_EQ(Entries(music_), QStringList{QStringLiteral("Album.wav")});
+    auto both = TrackPcm(disc, 1);
+    const auto second = TrackPcm(disc, 2);
+    both.insert(both.end(), second.begin(), second.end());
+    EXPECT_TRUE(WavData(wav) == both);
+    EXPECT_EQ(Pair(wav, QStringLiteral("SONG")), QStringLiteral("Album"));
 }
 
 TEST_F(RipTrackTest, TracksOfOneRunNeverShareAName) {
@@ -94,8 +111,8 @@ TEST_F(RipTrackTest, SimulationWritesDeletesAndCreatesNothing) {
 
 // What each failure leaves: its message, the older file of the name untouched, and no other file.
 TEST_F(RipTrackTest, FailedRipsSayWhyAndLeaveNothingThatLooksFinished) {
-    const auto other = MakeSyntheticDisc(Folder(), {{TrackKind::Music, 500}, {TrackKind::Music, 100}}, "Other", "", 9,
-                                         "other");
+    const auto other =
+        MakeSyntheticDisc(Folder(), {{TrackKind::Music, 500}, {TrackKind::Music, 100}}, "Other", "", 9, "other");
     const auto otherImage = OpenImage(other.cuePath);
     const std::vector<std::pair<const char*, std::function<std::shared_ptr<ScsiDevice>(std::shared_ptr<ImageDrive>)>>>
         drives = {
@@ -162,6 +179,54 @@ TEST_F(RipTrackTest, FullDiskIsReportedAndLeavesNothing) {
         EXPECT_TRUE(Entries(music_).isEmpty()) << Entries(music_).join(QLatin1Char('|')).toStdString();
     }
     std::signal(SIGXFSZ, previous);
+}
+
+TEST_F(RipTrackTest, WrongDiscOutsideThePoolIsReported) {
+    UseImageDisc(testing::LateFirstTrackDisc());
+    Select();
+    AudioPoolItem item = MakeTrackItem(1);
+    item.TrackInfo.CDDBId = QStringLiteral("0badd15c");
+    EXPECT_EQ(RIPAudioItem(item), kRipStopBatch);
+    ASSERT_EQ(questions_.shown.size(), 1u);
+    EXPECT_TRUE(questions_.shown[0].contains(QStringLiteral("Quorvel! need this CD to continue")));
+    EXPECT_TRUE(Entries(music_).isEmpty());
+}
+
+// A Cancel given while the retry notice counts down ends the track; the next attempt is not made.
+class CancellingWindow : public RipWindow {
+public:
+    void InitWorking() override {}
+    void SetSoftLoad(bool) override {}
+    void Unload() override {}
+    void SetTrackTexts(const RipTrackTexts&) override {}
+    void SetTarget(const QString&, const QString&) override {}
+    void ShowProgress(const RipProgressTexts&) override {}
+    void SetCancelCaption(const QString&) override {}
+    void SetBusyPointer(bool) override {}
+    void ShowNotice(const QString&, const QString&) override {}
+    void HideNotice() override {}
+    void CountdownNotice(const QString&, int) override {
+        ++countdowns;
+        AppSettings.Runtime.StopRip = true;
+    }
+    void UpdateTray(int, const QString&) override {}
+    int countdowns = 0;
+};
+
+TEST_F(RipTrackTest, CancelDuringTheSyncRetryIsNotForgotten) {
+    UseImageDisc({{TrackKind::Music, 200, "Shaky"}});
+    Select(CDDA_MODE_JITTER);
+    // Without overlap no read can be matched with the one before: synchronisation is lost every time.
+    AppSettings.CD.Drives.at(0).JitterOverlap = 0;
+    CancellingWindow window;
+    SetRipWindow(&window);
+    const std::int16_t r = RipTrack(1);
+    SetRipWindow(nullptr);
+    EXPECT_EQ(r, kRipStopBatch);
+    EXPECT_EQ(window.countdowns, 1);
+    ASSERT_EQ(questions_.shown.size(), 1u);
+    EXPECT_EQ(questions_.shown[0], RipErrorText(CDDA_ABORTED));
+    EXPECT_TRUE(Entries(music_).isEmpty());
 }
 
 }  // namespace

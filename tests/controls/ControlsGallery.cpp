@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     auto* sink = new QPushButton("sink", &form);
     sink->setGeometry(500, 110, 50, 30);
     QList<CoolButton*> buttons;
-    const char* captions[] = {"&Away", "&Hover", "&Pressed", "&Focus", "Select &box", "&Disabled", "&Alt disabled",
-                              "&Standard"};
+    const char* captions[] = {"&Away",       "&Hover",    "&Pressed",      "&Focus",
+                              "Select &box", "&Disabled", "&Alt disabled", "&Standard"};
     for (int i = 0; i < 8; ++i) {
         auto* b = new CoolButton(&form);
         b->setGeometry(10 + (i % 4) * 130, 10 + (i / 4) * 45, 120, 32);

@@ -47,6 +47,24 @@ TEST_F(SettingsTest, BooleansReadAsTheStoreAlwaysHasReadThem) {
     EXPECT_EQ(StoredValue(SettingsFile(), QStringLiteral("S"), QStringLiteral("b")), QStringLiteral("1"));
 }
 
+TEST_F(SettingsTest, ListingHoldsTheFilesValuesAndThoseNotYetSaved) {
+    ForgetLoadedSettings();
+    Write(SettingsFile(), "[CD]\nCDRefreshTimer=750\n[Drive]\nRead Mode=2\n");
+    {
+        SettingsBatch batch;
+        WriteSetting(kApp, QStringLiteral("CD"), QStringLiteral("CD Selected"), QStringLiteral("changed"));
+        WriteSetting(kApp, QStringLiteral("New"), QStringLiteral("b"), true);
+        const SettingsListing listing = ListSettings(kApp);
+        EXPECT_EQ(listing.keys(), (QStringList{QStringLiteral("CD"), QStringLiteral("Drive"), QStringLiteral("New")}));
+        EXPECT_EQ(listing.value(QStringLiteral("Drive")).value(QStringLiteral("Read Mode")), QStringLiteral("2"));
+        EXPECT_EQ(listing.value(QStringLiteral("CD")).keys(),
+                  (QStringList{QStringLiteral("CD Selected"), QStringLiteral("CDRefreshTimer")}));
+        EXPECT_EQ(listing.value(QStringLiteral("New")).value(QStringLiteral("b")), QStringLiteral("1"));
+        EXPECT_EQ(StoredValue(SettingsFile(), QStringLiteral("New"), QStringLiteral("b")), QString());
+    }
+    EXPECT_TRUE(ListSettings(QStringLiteral("Never Written")).isEmpty());
+}
+
 TEST_F(SettingsTest, VariantToBoolFollowsTheValuesType) {
     EXPECT_TRUE(VariantToBool(true));
     EXPECT_TRUE(VariantToBool(-1));

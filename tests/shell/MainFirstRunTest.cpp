@@ -34,6 +34,10 @@ TEST_F(MainTest, FirstRunChoosesTheLanguageOfTheLocale) {
         window->resize(900, 640);
         QApplication::processEvents();
         window->grab().save(QDir(shots).filePath(QStringLiteral("main-%1.png").arg(expected)));
+        window->SwitchModule(QStringLiteral("CDRIPPER"));
+        QApplication::processEvents();
+        window->grab().save(QDir(shots).filePath(QStringLiteral("main-cd-%1.png").arg(expected)));
+        window->SwitchModule(QStringLiteral("ID3TAG"));
         window->resize(window->minimumSizeHint().expandedTo(window->minimumSize()));
         QApplication::processEvents();
         window->grab().save(QDir(shots).filePath(QStringLiteral("main-min-%1.png").arg(expected)));

@@ -17,6 +17,7 @@
 #include "foundation/SettingsStore.h"
 #include "foundation/Texts.h"
 #include "foundation/UserQuestions.h"
+#include "shell/main/StartUp.h"
 #include "shell/main/frmMain.h"
 #include "shell/splash/frmSplash.h"
 
@@ -70,6 +71,7 @@ protected:
         SetUserQuestions(&questions_);
     }
     void TearDown() override {
+        ReleaseMainWindow();
         SetUserQuestions(nullptr);
         CloseLogFile();
         ForgetLoadedSettings();

@@ -52,7 +52,8 @@ TEST_P(MainProgram, ASignalRunsTheOrderlyShutDown) {
     static char name[] = "MainProgramTest";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    const QString program = qEnvironmentVariable("QUORVEL_BUILD_DIR") + QStringLiteral("/bin/Quorvel");
+    // Test binaries live in the build tree's tests/, beside its bin/.
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/Quorvel");
     ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
 
     QProcess quorvel;
@@ -74,7 +75,8 @@ TEST_P(MainProgram, ASignalRunsTheOrderlyShutDown) {
     EXPECT_EQ(quorvel.exitCode(), 0);
     const QStringList lines = LogText().split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.last().trimmed().endsWith(QStringLiteral("Shutting down Quorvel!"))) << lines.last().toStdString();
+    EXPECT_TRUE(lines.last().trimmed().endsWith(QStringLiteral("Shutting down Quorvel!")))
+        << lines.last().toStdString();
     ForgetLoadedSettings();
     EXPECT_FALSE(ReadSetting(QString::fromUtf8(kProgramTitle), QStringLiteral("Settings"), QStringLiteral("MainWidth"),
                              QString())

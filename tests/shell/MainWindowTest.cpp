@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDataStream>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -16,9 +17,11 @@
 #include "desktop/Wait.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/ui/frmNotify.h"
+#include "shell/browser/DriveComboFiller.h"
 #include "shell/browser/FileBrowser.h"
 #include "shell/main/CommandLineSwitches.h"
 #include "shell/main/MainWindowPlacement.h"
+#include "shell/main/RunningJob.h"
 #include "shell/main/StartUp.h"
 #include "shell/main/TempFolderCheck.h"
 #include "shell/pages/tageditor/RenameStyles.h"
@@ -35,6 +38,32 @@ QByteArray MpegFrames() {
     frame[2] = char(0x90);
     frame[3] = char(0x00);
     return frame.repeated(10);
+}
+
+// A WAV file around `data`, whose format code says what the data is (1 PCM, 0x55 MPEG layer 3).
+QByteArray WaveAround(const QByteArray& data, quint16 format) {
+    QByteArray fmt;
+    QDataStream out(&fmt, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << format << quint16(2) << quint32(44100) << quint32(format == 1 ? 176400 : 16000)
+        << quint16(format == 1 ? 4 : 1) << quint16(format == 1 ? 16 : 0);
+    QByteArray riff;
+    QDataStream r(&riff, QIODevice::WriteOnly);
+    r.setByteOrder(QDataStream::LittleEndian);
+    r.writeRawData("RIFF", 4);
+    r << quint32(4 + 8 + fmt.size() + 8 + data.size());
+    r.writeRawData("WAVEfmt ", 8);
+    r << quint32(fmt.size());
+    r.writeRawData(fmt.constData(), static_cast<int>(fmt.size()));
+    r.writeRawData("data", 4);
+    r << quint32(data.size());
+    r.writeRawData(data.constData(), static_cast<int>(data.size()));
+    return riff;
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -61,7 +90,24 @@ TEST_F(MainTest, StartsIntoTheTagEditorAndShutsDownInOrder) {
     EXPECT_FALSE(window->ToolButton(QStringLiteral("RIP"))->isVisible());
     EXPECT_TRUE(questions_.told.isEmpty()) << questions_.told.join(u'|').toStdString();
 
+    // The View menu's bars follow their checks, which are stored.
+    window->findChild<QAction*>(QStringLiteral("mnuViewToolbar"))->trigger();
+    EXPECT_FALSE(window->ToolBar()->isVisible());
+    window->findChild<QAction*>(QStringLiteral("mnuViewTextInButtonBar"))->trigger();
+    EXPECT_EQ(window->ToolBar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_EQ(window->ToolButton(QStringLiteral("Options"))->text(), QStringLiteral("Options"));
+
+    // A running job is stopped before anything is saved.
+    bool stopped = false;
+    SetRunningJobStop([&stopped] {
+        stopped = true;
+        ClearRunningJob();
+    });
     window->close();
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(JobRunning());
+    EXPECT_EQ(Setting("General", "ViewButtonBar"), QStringLiteral("0"));
+    EXPECT_EQ(Setting("General", "ViewTextInButtonBar"), QStringLiteral("1"));
     EXPECT_TRUE(window->Unloading());
     EXPECT_EQ(MainForm(), nullptr);
     EXPECT_FALSE(Setting("Settings", "MainWidth").isEmpty());
@@ -196,6 +242,85 @@ TEST_F(MainTest, TagEditorSavesAndRenamesTheChosenFile) {
     EXPECT_TRUE(questions_.told.contains(QStringLiteral("File name already exists.")));
     EXPECT_TRUE(QFile::exists(music + QStringLiteral("/b.mp3")));
     EXPECT_EQ(page->EditorTag().SourceFile(), music + QStringLiteral("/b.mp3"));
+    window->close();
+}
+
+TEST(MainDriveBox, HomeAndRootComeFirstAndVolumesGoByKind) {
+    const std::vector<DriveEntry> drives = KorvaneNewDriveCombo::GetLocalDrives();
+    ASSERT_GE(drives.size(), 2u);
+    EXPECT_EQ(drives[0].key, QDir::homePath());
+    EXPECT_EQ(drives[1].key, QStringLiteral("/"));
+    for (const DriveEntry& d : drives)
+        EXPECT_FALSE(d.key.startsWith(u"/proc") || d.key.startsWith(u"/sys")) << d.key.toStdString();
+    struct Case {
+        const char *device, *type;
+        bool removable;
+        const char* key;
+    };
+    for (const Case& c :
+         {Case{"/dev/sda1", "ext4", false, "HARDDISKDRIVE"}, Case{"/dev/sdb1", "vfat", true, "REMOVABLEDRIVE"},
+          Case{"/dev/sr0", "iso9660", true, "CDROMDRIVE"}, Case{"/dev/fd0", "vfat", true, "DISKETTEDRIVE"},
+          Case{"server:/music", "nfs4", false, "NETDRIVE"}, Case{"//nas/share", "cifs", false, "NETDRIVE"}})
+        EXPECT_EQ(DriveImageKey(QLatin1String(c.device), QLatin1String(c.type), c.removable), QLatin1String(c.key));
+}
+
+TEST_F(MainTest, AFileWithTheWrongExtensionIsPutRight) {
+    WriteSeenSettings();
+    const QString music = home_.filePath(QStringLiteral("Music"));
+    ASSERT_TRUE(QDir().mkpath(music));
+    // MPEG audio wrapped in a WAV file under an MPEG name, with an old ".bak" beside it.
+    WriteFile(music + QStringLiteral("/wrapped.mp3"), WaveAround(MpegFrames(), 0x55));
+    WriteFile(music + QStringLiteral("/wrapped.mp3.bak"), "keep");
+    // PCM under an MPEG name: renaming is all there is to do.
+    WriteFile(music + QStringLiteral("/pcm.mp3"), WaveAround(QByteArray(4000, '\0'), 1));
+    ASSERT_TRUE(Main({}));
+    frmMain* window = Window();
+    ASSERT_NE(window, nullptr);
+    FileBrowser* browser = window->Browser();
+    browser->SetPath(music);
+    ASSERT_EQ(WaitUntil([&] { return browser->FileNames().size() == 2; }, 5000), WaitResult::Done);
+
+    questions_.answers = {Answer::Yes, Answer::Yes};
+    ASSERT_TRUE(browser->SelectFileName(QStringLiteral("wrapped.mp3")));
+    EXPECT_EQ(ReadFile(music + QStringLiteral("/wrapped.mp3")), MpegFrames());
+    EXPECT_EQ(ReadFile(music + QStringLiteral("/wrapped.mp3.bak")), QByteArray("keep"));
+    EXPECT_EQ(window->TagEditor()->EditorTag().SourceFile(), music + QStringLiteral("/wrapped.mp3"));
+
+    // No conversion is offered for PCM: one question, then the rename.
+    questions_.told.clear();
+    questions_.answers = {Answer::Yes};
+    ASSERT_TRUE(browser->SelectFileName(QStringLiteral("pcm.mp3")));
+    EXPECT_EQ(questions_.told.size(), 1);
+    EXPECT_TRUE(QFile::exists(music + QStringLiteral("/pcm.wav")));
+    EXPECT_FALSE(QFile::exists(music + QStringLiteral("/pcm.mp3")));
+    window->close();
+}
+
+TEST_F(MainTest, FixedFieldsStayAndTrackNumbersCountOn) {
+    WriteSeenSettings();
+    const QString music = home_.filePath(QStringLiteral("Music"));
+    ASSERT_TRUE(QDir().mkpath(music));
+    for (const char* name : {"1.mp3", "2.mp3"}) WriteFile(music + u'/' + QLatin1String(name), MpegFrames());
+    ASSERT_TRUE(Main({}));
+    frmMain* window = Window();
+    ASSERT_NE(window, nullptr);
+    FileBrowser* browser = window->Browser();
+    browser->SetPath(music);
+    ASSERT_EQ(WaitUntil([&] { return browser->FileNames().size() == 2; }, 5000), WaitResult::Done);
+    TagEditorPage* page = window->TagEditor();
+    ASSERT_TRUE(browser->SelectFileName(QStringLiteral("1.mp3")));
+    page->Text(TagEditorPage::kArtist)->setText(QStringLiteral("Kept"));
+    page->Preserve(TagEditorPage::kArtist)->setChecked(true);
+    page->Preserve(TagEditorPage::kPreserveAutoIncrement)->setChecked(true);
+    page->TrackBox()->setValue(4);
+    ASSERT_TRUE(browser->SelectFileName(QStringLiteral("2.mp3")));
+    EXPECT_EQ(page->Text(TagEditorPage::kArtist)->text(), QStringLiteral("Kept"));
+    EXPECT_EQ(page->TrackBox()->value(), 5);
+    page->Save();
+    TAG saved;
+    saved.ReadFromFile(music + QStringLiteral("/2.mp3"), kNatureMpeg);
+    EXPECT_EQ(saved.Artist(), QStringLiteral("Kept"));
+    EXPECT_EQ(saved.TrackNumber(), 5);
     window->close();
 }
 

@@ -2,6 +2,7 @@
 // the close box.
 
 #include <QSlider>
+#include <QTimer>
 
 #include "OptionsFixture.h"
 #include "shell/options/BitrateChoice.h"
@@ -246,6 +247,23 @@ TEST_F(OptionsDialogTest, CtrlTabWrapsAndTheCloseBoxOnlyAsks) {
     EXPECT_TRUE(dialog.PleaseCloseMe);
     EXPECT_EQ(AppSettings.General, before);
     EXPECT_TRUE(dialog.close());
+}
+
+// The modeless opener waits, window events running, until the dialog asks to be closed, and unloads it.
+TEST_F(OptionsDialogTest, ModelessOpenerReturnsWhenAcceptIsPressed) {
+    QWidget mainWindow;
+    mainWindow.show();
+    AppSettings.General.ReplaceSpace = false;
+    QTimer::singleShot(0, &mainWindow, [&mainWindow] {
+        auto* dialog = mainWindow.findChild<frmOptions*>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QCheckBox*>(QStringLiteral("CheckReplaceUnderscore"))->setChecked(true);
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    ShowOptionsModeless(&mainWindow);
+    EXPECT_EQ(mainWindow.findChild<frmOptions*>(), nullptr);
+    EXPECT_TRUE(AppSettings.General.ReplaceSpace);
+    EXPECT_TRUE(QFile::exists(SettingsFilePath(QString::fromLatin1(kProgramTitle))));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "OptionsFixture.h"
 #include "audio/encoders/CapabilityTable.h"
+#include "shell/encodersearch/frmAutoLocate.h"
 #include "shell/options/EncoderPageParts.h"
 #include "shell/options/EncoderPresence.h"
 #include "shell/options/L3EncPage.h"
@@ -47,6 +48,18 @@ TEST_F(OptionsEncoderTest, AutoLocateFindsTheThreeProgramsAtOnce) {
     EXPECT_FALSE(Find<QLabel>("LabelCompVersion(1)")->text().isEmpty());
     // With a version the program's own bit rates are offered again.
     EXPECT_TRUE(Option("OptCompL3EncBits(2)")->isEnabled());
+}
+
+TEST_F(OptionsEncoderTest, TheSearchWindowsCloseBoxOnlyStopsTheSearch) {
+    QWidget owner;
+    frmAutoLocate search(&owner);
+    search.Start();
+    EXPECT_FALSE(search.close());
+    EXPECT_TRUE(search.CancelOperation);
+    EXPECT_TRUE(search.Cancelled());
+    EXPECT_TRUE(LocateFileOnDrives(QStringLiteral("no-such-program-here"), search).isEmpty());
+    search.Finish();
+    EXPECT_FALSE(search.isVisible());
 }
 
 TEST_F(OptionsEncoderTest, BrowseTakesAnyExecutableFileAndNothingElse) {

@@ -6,6 +6,7 @@
 #include "ScriptedSmtpPeer.h"
 #include "ShellFixture.h"
 #include "desktop/Wait.h"
+#include "foundation/Texts.h"
 #include "shell/supportmail/SmtpDialogue.h"
 #include "shell/supportmail/TechSupport.h"
 
@@ -141,7 +142,9 @@ TEST_F(SupportMailServerTest, ALineBreakInAFieldIsRefusedAndNothingIsSent) {
         window->Send();
         EXPECT_FALSE(window->Busy()) << field;
     }
-    EXPECT_EQ(messages_.shown.size(), 3u);
+    ASSERT_EQ(messages_.shown.size(), 3u);
+    for (const auto& shown : messages_.shown)
+        EXPECT_TRUE(shown.text.startsWith(GetText(1352) + QStringLiteral("\r\n\r\n"))) << shown.text.toStdString();
     WaitFor(100);
     EXPECT_EQ(peer.connections, 0);
 }

@@ -56,6 +56,14 @@ TEST_F(SupportReportTest, SettingsDumpStartsWithTheFirstSection) {
     EXPECT_EQ(ExportRegistryKey(QStringLiteral("nonsense"), false, false), QString());
 }
 
+TEST_F(SupportReportTest, SettingsDumpShowsValuesNotYetSaved) {
+    const QString program = QString::fromUtf8(kProgramTitle);
+    SettingsBatch batch;
+    WriteSetting(program, QStringLiteral("Unsaved"), QStringLiteral("Key"), QStringLiteral("value"));
+    EXPECT_TRUE(ExportRegistryKey(SettingsAreaKey(program), false, false)
+                    .contains(QStringLiteral("[Unsaved]\r\n\"Key\" = \"value\"\r\n\r\n")));
+}
+
 TEST_F(SupportReportTest, LogTailIsTheLastSixteenKilobytesFromAWholeCharacter) {
     EXPECT_EQ(ReadLogTail(Path(QStringLiteral("none.log"))), QStringLiteral("NO LOG FILE\r\n"));
     const QString log = Path(QStringLiteral("big.log"));

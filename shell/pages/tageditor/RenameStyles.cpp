@@ -9,42 +9,42 @@ QStringList RenameStyleNames() {
             QStringLiteral("(Artist)-Song"), QStringLiteral("00_Artist-Song")};
 }
 
-QString BuildFileNameFromTAG(int style, const QString& artistText, const QString& songText,
-                             const QString& commentText, int trackNumber, const QString& extension) {
+QString BuildFileNameFromTAG(int style, const QString& artistText, const QString& songText, const QString& commentText,
+                             int trackNumber, const QString& extension) {
     const QString artist = artistText.trimmed();
     const QString song = songText.trimmed();
     const QString comment = commentText.trimmed();
     const bool missing = artist.isEmpty() || song.isEmpty();
     QString name;
     switch (style) {
-    case 0:
-        if (missing) return {};
-        name = artist + u'-' + song;
-        if (!comment.isEmpty()) name += QStringLiteral(" (") + comment + u')';
-        break;
-    case 1:
-        if (missing) return {};
-        name = artist + u'-' + song;
-        break;
-    case 2:
-        if (missing) return {};
-        name = u'[' + artist + QStringLiteral("]-") + song;
-        break;
-    case 3:
-        if (missing) return {};
-        name = u'(' + artist + QStringLiteral(")-") + song;
-        break;
-    case 4:
-        // Without a track number the name is built even from empty fields.
-        if (trackNumber != 0) {
+        case 0:
             if (missing) return {};
-            name = QStringLiteral("%1_").arg(trackNumber, 2, 10, QLatin1Char('0')) + artist + u'-' + song;
-        } else {
             name = artist + u'-' + song;
-        }
-        break;
-    default:
-        return {};
+            if (!comment.isEmpty()) name += QStringLiteral(" (") + comment + u')';
+            break;
+        case 1:
+            if (missing) return {};
+            name = artist + u'-' + song;
+            break;
+        case 2:
+            if (missing) return {};
+            name = u'[' + artist + QStringLiteral("]-") + song;
+            break;
+        case 3:
+            if (missing) return {};
+            name = u'(' + artist + QStringLiteral(")-") + song;
+            break;
+        case 4:
+            // Without a track number the name is built even from empty fields.
+            if (trackNumber != 0) {
+                if (missing) return {};
+                name = QStringLiteral("%1_").arg(trackNumber, 2, 10, QLatin1Char('0')) + artist + u'-' + song;
+            } else {
+                name = artist + u'-' + song;
+            }
+            break;
+        default:
+            return {};
     }
     return SanitizeFileName(name + extension);
 }

@@ -22,10 +22,12 @@
 #include "foundation/SettingsStore.h"
 #include "foundation/Texts.h"
 #include "foundation/UserQuestions.h"
+#include "foundation/ui/DesktopActions.h"
 #include "loader/ControlsLoader.h"
 #include "shell/browser/FileBrowser.h"
 #include "shell/icons/ImageList.h"
 #include "shell/icons/StandardImages.h"
+#include "shell/pages/tageditor/ExtensionConflict.h"
 #include "shell/pages/tageditor/RenameStyles.h"
 
 namespace quorvel {
@@ -174,6 +176,10 @@ TagEditorPage::TagEditorPage(FileBrowser* browser, QWidget* parent)
         if (isVisible() || !name.isEmpty()) ChooseFile(name);
     });
     connect(browser_, &FileBrowser::FolderChanged, this, [this] { EnableID3Box(); });
+    // A double click opens the file with the program the desktop has for it.
+    connect(browser_, &FileBrowser::FileActivated, this, [this](const QString& name) {
+        if (isVisible()) ShellExecuteWait(JoinPath(browser_->Path(), name), false);
+    });
 }
 
 TagEditorPage::~TagEditorPage() = default;
@@ -216,6 +222,12 @@ void TagEditorPage::ChooseFile(const QString& name) {
     cFile file;
     file.SetFullFileName(path);
     nature_ = file.Identify();
+    const QString extension = QFileInfo(path).suffix().isEmpty() ? QString() : u'.' + QFileInfo(path).suffix();
+    if (nature_ != kNatureByExtension && !file.RightExtension().isEmpty() &&
+        file.RightExtension().compare(extension, Qt::CaseInsensitive) != 0) {
+        // Choosing the mended file starts over with its new content or name.
+        if (const QString fixed = FixFileExtension(file); !fixed.isEmpty() && browser_->SelectFileName(fixed)) return;
+    }
     if (AudioFormatObject* object = file.CurrentObject()) {
         if (TAG* found = object->Tag()) {
             tag_ = found->Clone();

@@ -1,0 +1,59 @@
+#pragma once
+// The main window's menu bar beyond the frame's own View switches: File, Edit, the View menu's options and
+// language items, and Help, with their shortcuts, icons, enabling rules and commands.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace quorvel {
+
+class frmMain;
+
+class MainMenus : public QObject {
+    Q_OBJECT
+public:
+    explicit MainMenus(frmMain* window);
+    ~MainMenus() override;
+
+    // One item per selectable language at the end of the View menu, the current one checked.
+    void BuildLanguageMenu();
+    // Each item whose name has an image in the program's image list shows it.
+    void SetupMenuIcons();
+    // Checks the language item of that index (0-based) and unchecks the others.
+    void CheckLanguage(int index);
+
+    QAction* Item(const QString& name) const;
+    QMenu* Menu(const QString& name) const;
+    const std::vector<QAction*>& LanguageItems() const { return languages_; }
+
+    // Enabling rules, run as a menu opens and as the focus moves, so that shortcuts follow them too.
+    void RefreshFileMenu();
+    void RefreshEditMenu();
+    // The page shown now decides the items tied to the CD page.
+    void PageShown(const QString& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* Add(QMenu* menu, const char* name, int textId);
+    void BuildFileMenu();
+    void BuildEditMenu();
+    void BuildViewItems();
+    void BuildHelpMenu();
+    void RefreshEditItems(QWidget* focus);
+
+    frmMain* window_;
+    std::vector<QAction*> languages_;
+    struct EditItems {
+        QPointer<QAction> cut, copy, paste, selectAll, invert;
+    } edit_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,377 @@
+// The CD ripper page through its widgets over an image drive: the track list, the player, the drive poll,
+// extraction, CDDB lookups against a loopback server, and the tag-defaults dialog.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdlib>
+
+#include "CddbServer.h"
+#include "ShellFixture.h"
+#include "SyntheticDisc.h"
+#include "audio/naming/NamePatterns.h"
+#include "cd/disc/CurrentDisc.h"
+#include "cd/drives/DriveLayer.h"
+#include "cd/drives/Player.h"
+#include "desktop/Wait.h"
+#include "foundation/MainFormLink.h"
+#include "scsi/Gateway.h"
+#include "scsi/PassThrough.h"
+#include "shell/main/RunningJob.h"
+#include "shell/pages/cdripper/CdRipperPage.h"
+#include "shell/pages/cdripper/CddbLookups.h"
+#include "shell/tagdefaults/CDDirectTAG100.h"
+
+namespace quorvel {
+namespace {
+
+using testing::SyntheticTrack;
+using testing::TrackKind;
+
+class PageLink final : public MainFormLink {
+public:
+    explicit PageLink(CdRipperPage& page) : page_(page) {}
+    QString MainWindowCaption() const override { return QStringLiteral("Quorvel"); }
+    void SetCaption(const QString&) override {}
+    bool IsTrackSelected(int track) const override { return page_.IsTrackSelected(track); }
+    void RefreshListAudioPool() override {}
+    void RefreshAudioPoolStatusBar() override {}
+
+private:
+    CdRipperPage& page_;
+};
+
+class CdPageTest : public testing::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        Fresh();
+        ActiveModule = QStringLiteral("CDRIPPER");
+        AppSettings.CD.CDAutoRefresh = true;
+        AppSettings.CD.CDRefreshTimer = 200;
+        AppSettings.Runtime.CDPlayerIniPath = Path(QStringLiteral("cdplayer.ini"));
+    }
+    void TearDown() override {
+        SetMainForm(nullptr);
+        link_.reset();
+        page_.reset();
+        ClearRunningJob();
+        Fresh();
+        ::unsetenv("QUORVEL_DISC_IMAGES");
+        ShellTest::TearDown();
+    }
+    static void Fresh() {
+        ResetDriveLayerForTesting();
+        ResetCurrentDiscForTesting();
+        korvane::ResetGatewayForTesting();
+        korvane::ResetPassThroughForTesting();
+    }
+    // The page over one image drive holding these tracks, shown and brought up.
+    void Open(const std::vector<SyntheticTrack>& tracks, const std::string& title = "Album",
+              const std::string& performer = "Artist") {
+        disc_ = testing::MakeSyntheticDisc(home_.path().toStdString(), tracks, title, performer);
+        ::setenv("QUORVEL_DISC_IMAGES", disc_.cuePath.c_str(), 1);
+        page_ = std::make_unique<CdRipperPage>();
+        link_ = std::make_unique<PageLink>(*page_);
+        SetMainForm(link_.get());
+        page_->resize(900, 500);
+        page_->show();
+        page_->InitOnce();
+        ASSERT_EQ(AppSettings.CD.DrivesPresent, 1);
+        AppSettings.CD.Drives[0].ReadCDText = true;
+        ApplyDriveOptions(1, AppSettings.CD.Drives[0]);
+        page_->BringUp();
+    }
+    QString Cell(int row, int column) const { return page_->TrackList()->topLevelItem(row)->text(column); }
+    AudioState Status() const {
+        PlayPosition p;
+        ASPIReadPositionMSF(p);
+        return p.Status;
+    }
+    void Press(int button) { page_->PlayerButtonClick(button); }
+
+    testing::SyntheticDisc disc_;
+    std::unique_ptr<CdRipperPage> page_;
+    std::unique_ptr<PageLink> link_;
+};
+
+std::vector<SyntheticTrack> TwoSongsAndData() {
+    return {{TrackKind::Music, 300, "Morning", "Singer"},
+            {TrackKind::Music, 225, "Evening"},
+            {TrackKind::Data, 150, {}, {}, 11400}};
+}
+
+TEST_F(CdPageTest, ShowsTheDiscsTracksAndCdTextTitles) {
+    Open(TwoSongsAndData());
+    QTreeWidget* list = page_->TrackList();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(page_->DriveBox()->count(), 1);
+    // A track of its own performer makes the disc one of various artists.
+    EXPECT_EQ(Cell(0, CdRipperPage::ColTitle), QStringLiteral("Singer/Morning"));
+    EXPECT_TRUE(page_->findChild<QCheckBox*>(QStringLiteral("CheckVariosArtistas"))->isChecked());
+    EXPECT_EQ(Cell(1, CdRipperPage::ColTitle), QStringLiteral("Evening"));
+    EXPECT_EQ(Cell(0, CdRipperPage::ColLength), FramesToTimeString(300, false));
+    EXPECT_EQ(Cell(1, CdRipperPage::ColSize), QLocale().toString(225 * 2352 / 1024));
+    EXPECT_EQ(page_->findChild<QLineEdit*>(QStringLiteral("TextCDAuthor_1"))->text(), QStringLiteral("Album"));
+    // Data tracks cannot be selected; the selection is what the rip driver reads.
+    list->selectAll();
+    EXPECT_TRUE(page_->IsTrackSelected(1));
+    EXPECT_TRUE(page_->IsTrackSelected(2));
+    EXPECT_FALSE(page_->IsTrackSelected(3));
+    int n = 0;
+    EXPECT_DOUBLE_EQ(page_->SumaTracksSize(n), (300.0 + 225.0) * 2352);
+    EXPECT_EQ(n, 2);
+}
+
+TEST_F(CdPageTest, TitleEditorAndExtractAsOneChoice) {
+    Open({{TrackKind::Music, 75, "One"},
+          {TrackKind::Music, 75, "Two"},
+          {TrackKind::Music, 75, "Three"},
+          {TrackKind::Music, 75, "Four"}});
+    QTreeWidget* list = page_->TrackList();
+    struct Case {
+        std::vector<int> rows;
+        bool allowed;
+    };
+    for (const Case& c : {Case{{0, 1, 2}, true}, Case{{0, 1, 3}, false}, Case{{2}, false}}) {
+        list->clearSelection();
+        for (int r : c.rows) list->topLevelItem(r)->setSelected(true);
+        EXPECT_EQ(page_->ExtractAsOneAllowed(), c.allowed) << c.rows.size();
+    }
+    // Enter stores and moves on to the next row; a blank title on the last row shows the padded number.
+    list->clearSelection();
+    list->topLevelItem(2)->setSelected(true);
+    page_->EditTrackName();
+    QLineEdit* editor = page_->TitleEditor();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), QStringLiteral("Three"));
+    editor->setText(QStringLiteral("New Three"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(CurrentDisc.Tracks[3].Title, QStringLiteral("New Three"));
+    EXPECT_EQ(Cell(2, CdRipperPage::ColTitle), QStringLiteral("New Three"));
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), QStringLiteral("Four"));
+    editor->setText(QStringLiteral("   "));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(CurrentDisc.Tracks[4].Title.isEmpty());
+    EXPECT_EQ(Cell(3, CdRipperPage::ColTitle), QStringLiteral("Track 04"));
+}
+
+TEST_F(CdPageTest, PlayerButtonsDriveTheImageDrive) {
+    Open(TwoSongsAndData());
+    page_->TrackList()->topLevelItem(1)->setSelected(true);
+    Press(CdRipperPage::Play);
+    EXPECT_EQ(Status(), AudioState::Playing);
+    page_->PollTick();
+    Press(CdRipperPage::Pause);
+    EXPECT_EQ(Status(), AudioState::Paused);
+    page_->PollTick();
+    Press(CdRipperPage::Pause);
+    EXPECT_EQ(Status(), AudioState::Playing);
+    Press(CdRipperPage::Stop);
+    EXPECT_NE(Status(), AudioState::Playing);
+    // Eject / Load: open; with the tray open and empty, close it, then open it again.
+    Press(CdRipperPage::EjectLoad);
+    page_->PollTick();
+    EXPECT_TRUE(AppSettings.Runtime.DriveNotReady);
+    EXPECT_EQ(page_->TrackList()->topLevelItemCount(), 0);
+    Press(CdRipperPage::EjectLoad);
+    page_->PollTick();
+    EXPECT_FALSE(AppSettings.Runtime.DriveNotReady);
+    EXPECT_EQ(page_->TrackList()->topLevelItemCount(), 3);
+}
+
+TEST_F(CdPageTest, PollRefreshesOnDiscChangeAndLeavesTheDriveAloneDuringAJob) {
+    Open(TwoSongsAndData());
+    EXPECT_TRUE(page_->PollTimer()->isActive());
+    // A job has the drive: the tick neither reads the disc nor restarts anything that reaches the drive.
+    SetRunningJobStop([] {});
+    ASPIEject();
+    page_->PollTick();
+    EXPECT_FALSE(AppSettings.Runtime.DriveNotReady);
+    EXPECT_EQ(page_->TrackList()->topLevelItemCount(), 3);
+    page_->CDRefreshProc(true);
+    EXPECT_EQ(page_->TrackList()->topLevelItemCount(), 3);
+    ClearRunningJob();
+    // Afterwards the timer's own ticks notice the removal once.
+    ASSERT_EQ(WaitUntil([&] { return AppSettings.Runtime.DriveNotReady; }, 5000), WaitResult::Done);
+    EXPECT_EQ(page_->TrackList()->topLevelItemCount(), 0);
+    ASPILoadTry();
+    ASSERT_EQ(WaitUntil([&] { return !AppSettings.Runtime.DriveNotReady; }, 5000), WaitResult::Done);
+    EXPECT_EQ(page_->TrackList()->topLevelItemCount(), 3);
+    // Off the page the poll stops.
+    page_->TearDown();
+    EXPECT_FALSE(page_->PollTimer()->isActive());
+}
+
+TEST_F(CdPageTest, ExtractWritesTheSelectedTrackAndGivesThePollBack) {
+    Open(TwoSongsAndData());
+    const QString music = Path(QStringLiteral("music"));
+    QDir().mkpath(music);
+    InitNamePatterns();
+    AppSettings.CD.CDRIPOutPath = music;
+    AppSettings.CD.CDRIPNameUseCustom = true;
+    AppSettings.CD.CDRIPNameStyleMask = QStringLiteral("%t %s");
+    // Nothing selected: told so, nothing ripped.
+    page_->Extract();
+    ASSERT_FALSE(messages_.shown.empty());
+    EXPECT_EQ(messages_.shown.back().text, GetText(1121));
+    bool pollStoppedDuringRip = false;
+    page_->SetRipRunner([&](const std::function<void()>& rip) {
+        pollStoppedDuringRip = !page_->PollTimer()->isActive() && page_->ExtractionRunning() && JobRunning();
+        rip();
+    });
+    page_->TrackList()->topLevelItem(1)->setSelected(true);
+    page_->Extract();
+    EXPECT_TRUE(pollStoppedDuringRip);
+    EXPECT_TRUE(page_->PollTimer()->isActive());
+    EXPECT_FALSE(JobRunning());
+    const QStringList wavs = QDir(music).entryList({QStringLiteral("*.wav")}, QDir::Files);
+    ASSERT_EQ(wavs.size(), 1) << wavs.join(u',').toStdString();
+    // ffprobe reads it as three seconds of CD audio.
+    const QString path = QDir(music).filePath(wavs.first());
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                 QStringLiteral("stream=codec_name,sample_rate,channels,duration"), QStringLiteral("-of"),
+                 QStringLiteral("default=nw=1"), path});
+    ASSERT_TRUE(probe.waitForFinished(20000));
+    const QString facts = QString::fromUtf8(probe.readAllStandardOutput());
+    EXPECT_TRUE(facts.contains(QStringLiteral("codec_name=pcm_s16le"))) << facts.toStdString();
+    EXPECT_TRUE(facts.contains(QStringLiteral("sample_rate=44100")));
+    EXPECT_TRUE(facts.contains(QStringLiteral("channels=2")));
+    EXPECT_TRUE(facts.contains(QStringLiteral("duration=3.000000")));
+}
+
+// A server that knows the page's disc by its id, offsets and length.
+testing::CddbServerDisc ServerDisc(const QString& artistAlbum, const QStringList& titles) {
+    const QStringList toc = BuildCDDBQueryToc(CurrentDisc).split(u' ');
+    testing::CddbServerDisc d;
+    d.Category = QStringLiteral("rock");
+    d.DiscId = CurrentDisc.CDDBId;
+    for (int i = 0; i + 1 < toc.size(); ++i) d.Offsets.push_back(toc[i].toLongLong());
+    d.LengthSeconds = toc.last().toLongLong() / 75;
+    d.Title = artistAlbum;
+    QByteArray record = "# xmcd\n#\nDISCID=" + d.DiscId.toLatin1() + "\nDTITLE=" + artistAlbum.toUtf8() + "\n";
+    for (int i = 0; i < titles.size(); ++i)
+        record += "TTITLE" + QByteArray::number(i) + "=" + titles[i].toUtf8() + "\n";
+    d.Record = record + "EXTD=\nPLAYORDER=\n";
+    return d;
+}
+
+class CdPageCddbTest : public CdPageTest {
+protected:
+    void StartServer() {
+        server_ = std::make_unique<testing::CddbServer>(testing::CddbServer::Mode::Cddbp);
+        ASSERT_TRUE(server_->Start());
+        AppSettings.CDDB.Server = QStringLiteral("127.0.0.1");
+        AppSettings.CDDB.Port = server_->Port();
+        AppSettings.CDDB.EMail = QStringLiteral("tester@quorvel.example");
+    }
+    std::unique_ptr<testing::CddbServer> server_;
+};
+
+TEST_F(CdPageCddbTest, ManualLookupNamesTheDisc) {
+    Open({{TrackKind::Music, 300}, {TrackKind::Music, 225}}, {}, {});
+    StartServer();
+    server_->AddDisc(
+        ServerDisc(QStringLiteral("Volt / Night Current"), {QStringLiteral("Spark"), QStringLiteral("Grid")}));
+    CddbLookups lookups(page_.get(), page_.get());
+    lookups.Timer()->stop();
+    lookups.ManualLookup();
+    EXPECT_EQ(CurrentDisc.AlbumTitle, QStringLiteral("Night Current"));
+    EXPECT_EQ(Cell(0, CdRipperPage::ColTitle), QStringLiteral("Spark"));
+    EXPECT_EQ(Cell(1, CdRipperPage::ColTitle), QStringLiteral("Grid"));
+    EXPECT_TRUE(page_->isEnabled());
+}
+
+TEST_F(CdPageCddbTest, BackgroundResultForARemovedDiscIsStoredButNotShown) {
+    Open({{TrackKind::Music, 300}, {TrackKind::Music, 225}}, {}, {});
+    StartServer();
+    server_->AddDisc(
+        ServerDisc(QStringLiteral("Volt / Night Current"), {QStringLiteral("Spark"), QStringLiteral("Grid")}));
+    server_->SetByteAtATime(true);  // slow enough for another disc to be shown meanwhile
+    AppSettings.CDDB.AutomaticRequest = true;
+    CddbLookups lookups(page_.get(), page_.get());
+    lookups.Timer()->stop();
+    lookups.BackgroundTick();
+    ASSERT_TRUE(lookups.BackgroundRunning());
+    // Another disc, already named, is shown now.
+    const AlbumRecord first = CurrentDisc;
+    AlbumRecord other = first;
+    other.CDDBId = QStringLiteral("0badd15c");
+    other.AlbumTitle = QStringLiteral("Own Album");
+    other.Tracks[1].Title = QStringLiteral("Own Song");
+    CurrentDisc = other;
+    lookups.BackgroundTick();
+    ASSERT_TRUE(lookups.BackgroundRunning());
+    ASSERT_EQ(WaitUntil(
+                  [&] {
+                      lookups.BackgroundTick();
+                      return !lookups.BackgroundRunning();
+                  },
+                  20000),
+              WaitResult::Done);
+    lookups.BackgroundTick();
+    EXPECT_EQ(CurrentDisc.AlbumTitle, QStringLiteral("Own Album"));
+    EXPECT_EQ(CurrentDisc.Tracks[1].Title, QStringLiteral("Own Song"));
+    QFile ini(AppSettings.Runtime.CDPlayerIniPath);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray stored = ini.readAll();
+    EXPECT_TRUE(stored.contains("Night Current")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("Spark"));
+}
+
+TEST_F(CdPageTest, TagDefaultsDialog) {
+    const int year = QDate::currentDate().year();
+    AppSettings.AutoTag.AutoTAG = true;
+    AppSettings.AutoTag.ID3AutoAuto = {true, true, true, false, false};
+    AppSettings.AutoTag.ID3AutoTAG = {QString(), QString(), QString(), QStringLiteral("note"), QStringLiteral("1999")};
+    AppSettings.AutoTag.ID3AutoStyle = 255;
+    {
+        CDDirectTAG100 dialog;
+        // With no disc the automatic fields show their own labels.
+        EXPECT_EQ(dialog.TextTAG(0)->text(), GetText(1503));
+        EXPECT_EQ(dialog.TextTAG(1)->text(), GetText(1504));
+        EXPECT_EQ(dialog.TextTAG(2)->text(), GetText(1505));
+        EXPECT_FALSE(dialog.TextTAG(0)->isEnabled());
+        EXPECT_EQ(dialog.TextTAG(4)->text(), QStringLiteral("1999"));
+        dialog.CheckAuto(4)->click();
+        EXPECT_EQ(dialog.TextTAG(4)->text(), QString::number(year));
+        dialog.CheckAuto(4)->click();
+        EXPECT_EQ(dialog.TextTAG(4)->text(), QStringLiteral("1999"));
+        // Cancel after leaving an edited box keeps the text.
+        dialog.SetCancelButtonVisible(true);
+        dialog.TextTAG(3)->setText(QStringLiteral(" edited "));
+        emit dialog.TextTAG(3)->editingFinished();
+        // The button is a CoolButton (its Click signal) or, without the controls library, a push button.
+        QWidget* cancel = dialog.CancelButton();
+        const char* click = cancel->metaObject()->indexOfSignal("Click()") >= 0 ? "Click" : "click";
+        QTimer::singleShot(0, &dialog, [cancel, click] { QMetaObject::invokeMethod(cancel, click); });
+        QTimer::singleShot(5000, &dialog, &QDialog::reject);  // never wait forever on a missed click
+        dialog.exec();
+        EXPECT_TRUE(dialog.DialogCancelled());
+        EXPECT_EQ(AppSettings.AutoTag.ID3AutoTAG[3], QStringLiteral("edited"));
+        EXPECT_EQ(AppSettings.AutoTag.ID3AutoStyle, 255);
+    }
+    {
+        CDDirectTAG100 dialog;
+        dialog.CheckDontTAG()->click();
+        EXPECT_FALSE(dialog.TextTAG(3)->isEnabled());
+        EXPECT_FALSE(dialog.ComboEstilo()->isEnabled());
+        EXPECT_TRUE(dialog.CheckDontTAG()->isEnabled());
+        EXPECT_TRUE(dialog.OkButton()->isEnabled());
+        dialog.Store();
+        EXPECT_FALSE(AppSettings.AutoTag.AutoTAG);
+    }
+}
+
+}  // namespace
+}  // namespace quorvel

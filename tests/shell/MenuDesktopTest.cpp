@@ -1,0 +1,200 @@
+// The desktop switches: the screen saver kept away through a mocked org.freedesktop.ScreenSaver on a private
+// bus, and disc autorun through the desktop's media-handling setting in a settings file of the test's own.
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "MainFixture.h"
+#include "desktop/MediaAutorun.h"
+#include "desktop/ScreenSaverInhibit.h"
+#include "desktop/Wait.h"
+#include "foundation/SettingsKeys.h"
+#include "shell/main/DesktopSwitches.h"
+#include "shell/main/MainCommands.h"
+#include "shell/main/RunningJob.h"
+#include "shell/options/OptionsHost.h"
+
+namespace quorvel::testing {
+namespace {
+
+constexpr char kScreenSaver[] = "org.freedesktop.ScreenSaver";
+constexpr char kScreenSaverPath[] = "/org/freedesktop/ScreenSaver";
+
+// A bus of the test's own with the screen saver mocked on it; the machine's buses are never touched.
+class MockScreenSaver : public MainTest {
+protected:
+    void SetUp() override {
+        MainTest::SetUp();
+        ASSERT_TRUE(folder_.isValid());
+        bus_.setProgram(QStringLiteral("dbus-daemon"));
+        bus_.setArguments(
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        bus_.start();
+        ASSERT_TRUE(bus_.waitForStarted(10000)) << "dbus-daemon is missing";
+        while (!bus_.canReadLine()) ASSERT_TRUE(bus_.waitForReadyRead(10000));
+        address_ = QString::fromUtf8(bus_.readLine().trimmed());
+        ASSERT_FALSE(address_.isEmpty());
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
+        mock_.setProcessEnvironment(env);
+        mock_.setProgram(QStringLiteral("/usr/bin/python3"));
+        mock_.setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
+                            QStringLiteral("-l"), LogPath(), QLatin1String(kScreenSaver),
+                            QLatin1String(kScreenSaverPath), QLatin1String(kScreenSaver)});
+        mock_.setProcessChannelMode(QProcess::ForwardedChannels);
+        mock_.start();
+        ASSERT_TRUE(mock_.waitForStarted(10000));
+
+        QDBusConnection watcher = QDBusConnection::connectToBus(address_, QStringLiteral("test-watcher"));
+        ASSERT_TRUE(watcher.isConnected());
+        const auto registered = [&] {
+            return watcher.interface()->isServiceRegistered(QLatin1String(kScreenSaver)).value();
+        };
+        ASSERT_EQ(WaitUntil(registered, 30000, 20), WaitResult::Done) << "the mock did not come up";
+        AddMethod(watcher, "Inhibit", "ss", "u", "ret = 7");
+        AddMethod(watcher, "UnInhibit", "u", "", "");
+        SetScreenSaverBusAddress(address_);
+    }
+
+    void TearDown() override {
+        SetScreenSaverSuspended(true);
+        SetScreenSaverBusAddress({});
+        QDBusConnection::disconnectFromBus(QStringLiteral("test-watcher"));
+        for (QProcess* p : {&mock_, &bus_}) {
+            p->terminate();
+            if (!p->waitForFinished(5000)) p->kill();
+        }
+        MainTest::TearDown();
+    }
+
+    static void AddMethod(QDBusConnection& bus, const char* name, const char* in, const char* out, const char* code) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(QLatin1String(kScreenSaver), QLatin1String(kScreenSaverPath),
+                                           QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("AddMethod"));
+        call << QLatin1String(kScreenSaver) << QLatin1String(name) << QLatin1String(in) << QLatin1String(out)
+             << QLatin1String(code);
+        const QDBusMessage reply = bus.call(call);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    }
+
+    QString LogPath() const { return folder_.filePath(QStringLiteral("calls.log")); }
+    QByteArray Calls() const {
+        QFile log(LogPath());
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    }
+
+    QTemporaryDir folder_;
+    QProcess bus_;
+    QProcess mock_;
+    QString address_;
+};
+
+TEST_F(MockScreenSaver, TheScreenSaverIsInhibitedOnceAndHandedBackWithItsCookie) {
+    SetScreenSaverSuspended(true);  // restoring what was never suspended asks nothing
+    EXPECT_FALSE(Calls().contains("Inhibit"));
+    SetScreenSaverSuspended(false);
+    SetScreenSaverSuspended(false);
+    EXPECT_TRUE(ScreenSaverSuspended());
+    EXPECT_EQ(Calls().count("Inhibit"), 1) << Calls().toStdString();
+    SetScreenSaverSuspended(true);
+    EXPECT_FALSE(ScreenSaverSuspended());
+    EXPECT_TRUE(Calls().contains("UnInhibit 7")) << Calls().toStdString();
+    EXPECT_EQ(Calls().count("UnInhibit"), 1);
+}
+
+TEST_F(MockScreenSaver, TheOptionAloneNeverSwitchesTheScreenSaverOff) {
+    InstallMainOptionsHost(true);
+    CurrentOptionsHost().SetScreenSaverSuspended(false);
+    EXPECT_FALSE(ScreenSaverSuspended());
+    SetRunningJobStop([] { ClearRunningJob(); });
+    CurrentOptionsHost().SetScreenSaverSuspended(false);
+    EXPECT_TRUE(ScreenSaverSuspended());
+    ClearRunningJob();
+    CurrentOptionsHost().SetScreenSaverSuspended(true);
+    EXPECT_FALSE(ScreenSaverSuspended());
+    EXPECT_EQ(Calls().count("UnInhibit"), 1) << Calls().toStdString();
+    InstallMainOptionsHost(false);
+}
+
+TEST_F(MockScreenSaver, WithNoServiceTheJobGoesOnUninhibited) {
+    mock_.terminate();
+    ASSERT_TRUE(mock_.waitForFinished(10000));
+    quint32 cookie = 0;
+    QString error;
+    EXPECT_FALSE(InhibitScreenSaver(QStringLiteral("test"), &cookie, &error));
+    EXPECT_FALSE(error.isEmpty());
+    SetScreenSaverSuspended(false);
+    EXPECT_TRUE(ScreenSaverSuspended());
+    SetScreenSaverSuspended(true);  // nothing to hand back
+    EXPECT_FALSE(ScreenSaverSuspended());
+}
+
+// The desktop's settings live in a file under the test's private configuration folder.
+class DesktopAutorun : public MainTest {
+protected:
+    void SetUp() override {
+        MainTest::SetUp();
+        qputenv("GSETTINGS_BACKEND", "keyfile");
+    }
+    void TearDown() override {
+        qunsetenv("GSETTINGS_BACKEND");
+        MainTest::TearDown();
+    }
+    static bool Volatile(const char* key) {
+        ForgetLoadedSettings();
+        return ReadTableSetting(*FindSettingKey(QStringLiteral("Volatile"), QLatin1String(key))).toBool();
+    }
+};
+
+TEST_F(DesktopAutorun, SuppressedAutorunComesBackAfterACrashedRun) {
+    ASSERT_TRUE(MediaAutorunAvailable()) << "gsettings or the media-handling schema is missing";
+    ASSERT_EQ(ReadMediaAutorunNever(), false);
+    SetCDAutoPlay(false);
+    EXPECT_EQ(ReadMediaAutorunNever(), true);
+    EXPECT_TRUE(Volatile("DataPendingNoDrive"));
+
+    // The run crashes here. The next one suppresses again and must not take "off" for the user's own value.
+    ForgetLoadedSettings();
+    SetCDAutoPlay(false);
+    EXPECT_EQ(ReadMediaAutorunNever(), true);
+    SetCDAutoPlay(true);
+    EXPECT_EQ(ReadMediaAutorunNever(), false);
+    EXPECT_FALSE(Volatile("DataPendingNoDrive"));
+    // Nothing pending: a restore leaves the user's later choice alone.
+    ASSERT_TRUE(WriteMediaAutorunNever(true));
+    SetCDAutoPlay(true);
+    EXPECT_EQ(ReadMediaAutorunNever(), true);
+    // A user who had autorun off gets it off again.
+    SetCDAutoPlay(false);
+    SetCDAutoPlay(true);
+    EXPECT_EQ(ReadMediaAutorunNever(), true);
+}
+
+TEST_F(DesktopAutorun, ADesktopWithoutTheSwitchIsLeftAlone) {
+    // Without a settings store of its own the desktop forgets every write; nothing may be recorded as changed.
+    qputenv("GSETTINGS_BACKEND", "memory");
+    SetCDAutoPlay(false);
+    EXPECT_FALSE(Volatile("DataPendingNoDrive"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(home_.path()));
+    EXPECT_FALSE(MediaAutorunAvailable());
+    SetCDAutoPlay(false);
+    EXPECT_FALSE(Volatile("DataPendingNoDrive"));
+    qputenv("PATH", path);
+}
+
+TEST_F(DesktopAutorun, TheProgramSuppressesAutorunFromStartToShutDown) {
+    WriteSeenSettings();
+    WriteSetting(QString::fromUtf8(kProgramTitle), QStringLiteral("General"), QStringLiteral("CDInsertTurnOff"), true);
+    ForgetLoadedSettings();
+    ASSERT_TRUE(Main({}));
+    EXPECT_EQ(ReadMediaAutorunNever(), true);
+    Window()->close();
+    EXPECT_EQ(ReadMediaAutorunNever(), false);
+}
+
+}  // namespace
+}  // namespace quorvel::testing

@@ -1,0 +1,141 @@
+// Saves pictures of the main window with each of its menus open, in both built-in languages and in a light and
+// a dark palette, for a person to look at: MenuScreenshots FOLDER (run with QT_SCALE_FACTOR=2 for 200 %).
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+
+#include "desktop/Wait.h"
+#include "foundation/Languages.h"
+#include "foundation/SettingsStore.h"
+#include "foundation/Texts.h"
+#include "foundation/UserQuestions.h"
+#include "foundation/ui/LanguageSelection.h"
+#include "shell/main/MainMenus.h"
+#include "shell/main/StartUp.h"
+#include "shell/main/frmMain.h"
+
+namespace {
+
+QPalette DarkPalette() {
+    QPalette p;
+    const QColor window(0x2B, 0x2D, 0x31), base(0x1E, 0x1F, 0x22), text(0xE6, 0xE6, 0xE6);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(0x3A, 0x3C, 0x41));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Highlight, QColor(0x3F, 0x7F, 0xD0));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, window);
+    p.setColor(QPalette::ToolTipText, text);
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    return p;
+}
+
+class NoQuestions final : public quorvel::UserQuestions {
+public:
+    quorvel::Answer Ask(const QString&, const QString&, quorvel::Buttons, quorvel::MessageIcon) override {
+        return quorvel::Answer::No;
+    }
+    void ShowMessage(const QString&, const QString&, quorvel::MessageIcon) override {}
+};
+
+// The window with `menu` open (and, for `submenu`, that one beside it), drawn as one picture.
+QImage WithMenuOpen(quorvel::frmMain& window, QMenu* menu, QMenu* submenu) {
+    QAction* title = menu->menuAction();
+    const QRect at = window.menuBar()->actionGeometry(title);
+    menu->popup(window.menuBar()->mapToGlobal(at.bottomLeft()));
+    quorvel::WaitFor(100);
+    if (submenu) {
+        menu->setActiveAction(submenu->menuAction());
+        submenu->popup(menu->mapToGlobal(menu->actionGeometry(submenu->menuAction()).topRight()));
+        quorvel::WaitFor(100);
+    }
+    QPixmap picture = window.grab();
+    QPainter painter(&picture);
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    painter.drawPixmap(menu->pos() - origin, menu->grab());
+    if (submenu) painter.drawPixmap(submenu->pos() - origin, submenu->grab());
+    painter.end();
+    if (submenu) submenu->hide();
+    menu->hide();
+    return picture.toImage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    // A screen roomy enough at 200 % that menus open where they would on a desktop.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        QFile screen(home.filePath(QStringLiteral("screen.json")));
+        if (screen.open(QIODevice::WriteOnly))
+            screen.write(R"({"screens":[{"name":"S","x":0,"y":0,"width":2400,"height":1600,"logicalDpi":96}]})");
+        screen.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen.fileName()));
+    }
+    qputenv("HOME", QFile::encodeName(home.path()));
+    for (const char* v : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"})
+        qputenv(v, QFile::encodeName(home.filePath(QString::fromLatin1(v))));
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(folder);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette light = QApplication::style()->standardPalette();
+    NoQuestions questions;
+    quorvel::SetUserQuestions(&questions);
+
+    const QString title = QString::fromUtf8(quorvel::kProgramTitle);
+    quorvel::WriteSetting(title, QStringLiteral("Settings"), QStringLiteral("CurrentVersion"),
+                          quorvel::CurrentVersionText());
+    quorvel::WriteSetting(title, QStringLiteral("General"), QStringLiteral("Show Splash"), false);
+    if (!quorvel::Main({})) return 1;
+    auto* window = dynamic_cast<quorvel::frmMain*>(quorvel::MainForm());
+    if (!window) return 1;
+    window->resize(900, 640);
+    const QString scale = qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")
+                              ? QStringLiteral("100")
+                              : QString::number(qRound(qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() * 100));
+
+    struct Shot {
+        const char* menu;
+        const char* submenu;
+    };
+    const Shot shots[] = {{"mnuFile", nullptr},
+                          {"mnuEdit", "mnuCopyTrackInfoMenu"},
+                          {"mnuView", nullptr},
+                          {"mnuHelp", "mnuWEBLinksMenu"}};
+    for (const auto& [paletteName, palette] : {std::pair{"light", light}, std::pair{"dark", DarkPalette()}}) {
+        QApplication::setPalette(palette);
+        for (const auto& [language, index] :
+             {std::pair{"en", quorvel::kEnglishLanguage}, std::pair{"es", quorvel::kSpanishLanguage}}) {
+            quorvel::SelectLanguage(index);
+            window->RefreshLanguage();
+            window->Menus()->CheckLanguage(index);
+            for (const Shot& shot : shots) {
+                QMenu* menu = window->Menus()->Menu(QLatin1String(shot.menu));
+                QMenu* submenu = shot.submenu ? window->Menus()->Menu(QLatin1String(shot.submenu)) : nullptr;
+                const QString name = QStringLiteral("%1/menu-%2-%3-%4-%5.png")
+                                         .arg(folder, QString::fromLatin1(shot.menu).mid(3).toLower(),
+                                              QString::fromLatin1(language), QString::fromLatin1(paletteName), scale);
+                WithMenuOpen(*window, menu, submenu).save(name);
+            }
+        }
+    }
+    window->close();
+    quorvel::ReleaseMainWindow();
+    quorvel::SetUserQuestions(nullptr);
+    return 0;
+}
