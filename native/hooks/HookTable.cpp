@@ -3,10 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace korvane::hooks {
 
 namespace {
+
+// Entries are plain values: the array is grown with calloc and memcpy, and zero bytes are an empty entry.
+static_assert(std::is_trivially_copyable_v<HookEntry>);
 
 template <typename T>
 T* GrowArray(T* old, int32_t oldCount, int32_t newCount) {
@@ -19,51 +23,23 @@ T* GrowArray(T* old, int32_t oldCount, int32_t newCount) {
 
 HookEntry HookTable::At(int32_t index) const {
     if (index < 0 || index >= used_) return {};
-    return {windows_[index], messages_[index], callbacks_[index], flags_[index], extras_[index], saved_[index]};
+    return entries_[index];
 }
 
 void HookTable::Set(int32_t index, const HookEntry& entry) {
     if (index < 0 || index >= used_) return;
-    windows_[index] = entry.window;
-    messages_[index] = entry.message;
-    callbacks_[index] = entry.callback;
-    flags_[index] = entry.flags;
-    extras_[index] = entry.extra;
-    saved_[index] = entry.saved;
+    entries_[index] = entry;
 }
 
 void HookTable::Clear(int32_t index) { Set(index, HookEntry{}); }
 
 bool HookTable::Grow(int32_t count) {
     const int32_t capacity = (count + kGrowthStep - 1) / kGrowthStep * kGrowthStep;
-    // All six arrays grow together or none does, so a failure leaves the table as it was.
-    auto* windows = GrowArray(windows_, used_, capacity);
-    auto* messages = GrowArray(messages_, used_, capacity);
-    auto* callbacks = GrowArray(callbacks_, used_, capacity);
-    auto* flags = GrowArray(flags_, used_, capacity);
-    auto* extras = GrowArray(extras_, used_, capacity);
-    auto* saved = GrowArray(saved_, used_, capacity);
-    if (!windows || !messages || !callbacks || !flags || !extras || !saved) {
-        std::free(windows);
-        std::free(messages);
-        std::free(callbacks);
-        std::free(flags);
-        std::free(extras);
-        std::free(saved);
-        return false;
-    }
-    std::free(windows_);
-    std::free(messages_);
-    std::free(callbacks_);
-    std::free(flags_);
-    std::free(extras_);
-    std::free(saved_);
-    windows_ = windows;
-    messages_ = messages;
-    callbacks_ = callbacks;
-    flags_ = flags;
-    extras_ = extras;
-    saved_ = saved;
+    // A failure leaves the table as it was.
+    auto* entries = GrowArray(entries_, used_, capacity);
+    if (!entries) return false;
+    std::free(entries_);
+    entries_ = entries;
     capacity_ = capacity;
     return true;
 }
@@ -78,37 +54,17 @@ bool HookTable::Append(const HookEntry& entry) {
 
 void HookTable::MoveTo(HookTable& other) {
     other.Release();
-    other.windows_ = windows_;
-    other.messages_ = messages_;
-    other.callbacks_ = callbacks_;
-    other.flags_ = flags_;
-    other.extras_ = extras_;
-    other.saved_ = saved_;
+    other.entries_ = entries_;
     other.used_ = used_;
     other.capacity_ = capacity_;
     other.live_ = live_;
-    windows_ = nullptr;
-    messages_ = nullptr;
-    callbacks_ = nullptr;
-    flags_ = nullptr;
-    extras_ = nullptr;
-    saved_ = nullptr;
+    entries_ = nullptr;
     used_ = capacity_ = live_ = 0;
 }
 
 void HookTable::Release() {
-    std::free(windows_);
-    std::free(messages_);
-    std::free(callbacks_);
-    std::free(flags_);
-    std::free(extras_);
-    std::free(saved_);
-    windows_ = nullptr;
-    messages_ = nullptr;
-    callbacks_ = nullptr;
-    flags_ = nullptr;
-    extras_ = nullptr;
-    saved_ = nullptr;
+    std::free(entries_);
+    entries_ = nullptr;
     used_ = capacity_ = live_ = 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The hook table: six parallel arrays indexed by entry. An entry whose window is 0 is a hole and is reused.
-// The arrays grow in steps of 100 entries; new entries are zero.
+// The hook table: one array of entries. An entry whose window is 0 is a hole and is reused. The array grows in
+// steps of 100 entries; new entries are zero.
 
 #include <cstdint>
 
@@ -44,12 +44,7 @@ public:
 private:
     bool Grow(int32_t count);
 
-    intptr_t* windows_ = nullptr;
-    uint32_t* messages_ = nullptr;
-    MessageHookCallback* callbacks_ = nullptr;
-    int32_t* flags_ = nullptr;
-    intptr_t* extras_ = nullptr;
-    quorvel::WindowProcedure* saved_ = nullptr;
+    HookEntry* entries_ = nullptr;
     int32_t used_ = 0;
     int32_t capacity_ = 0;
     int32_t live_ = 0;

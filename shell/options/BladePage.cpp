@@ -44,13 +44,8 @@ BladePage::BladePage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frm
     int row = 3;
     for (QCheckBox* c : {crc_, onTheFly_, copyright_, original_, private_}) layout->addWidget(c, row++, 1, 1, 2);
     auto* info = new QGridLayout;
-    const VersionLines lines =
-        MakeVersionLines(this, 3, QStringLiteral("https://www.quorvel.example/encoders/blade"), info, 0);
-    version_ = lines.Version;
-    url_ = lines.Url;
-    info->addWidget(MakeLabel(this, "lblBladeEngine", 1192), 2, 0);
-    engine_ = MakeLabel(this, "LabelBladeDLLEngine", 0);
-    info->addWidget(engine_, 2, 1);
+    lines_ = MakeLibraryVersionLines(this, 3, QStringLiteral("https://www.quorvel.example/encoders/blade"), info,
+                                     QStringLiteral("Blade"));
     layout->addLayout(info, 8, 0, 1, 3);
     layout->setRowStretch(9, 1);
     layout->setColumnStretch(3, 1);
@@ -74,11 +69,8 @@ void BladePage::Load() {
             w->setEnabled(false);
         return;
     }
-    version_->setText(TwoPartVersion(v.DLLMajorVersion, v.DLLMinorVersion));
-    engine_->setText(TwoPartVersion(v.MajorVersion, v.MinorVersion));
-    SetLinkText(url_,
-                TrimNul(QString::fromUtf8(v.HomePage, static_cast<int>(qstrnlen(v.HomePage, sizeof v.HomePage)))));
-    bits_->ApplyVersion(kKindBladeDLL, version_->text());
+    ShowLibraryVersion(lines_, v);
+    bits_->ApplyVersion(kKindBladeDLL, lines_.Version->text());
 }
 
 void BladePage::Apply() {

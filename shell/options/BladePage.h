@@ -1,6 +1,7 @@
 #pragma once
 // The BladeDLL page: bit rate, sample rate, mode and the frame flags of the Blade library.
 
+#include "shell/options/EncoderPageParts.h"
 #include "shell/options/OptionsPage.h"
 
 class QCheckBox;
@@ -27,9 +28,7 @@ private:
     QCheckBox* copyright_;
     QCheckBox* original_;
     QCheckBox* private_;
-    QLabel* version_;
-    QLabel* engine_;
-    QLabel* url_;
+    VersionLines lines_;
 };
 
 }  // namespace quorvel

@@ -12,6 +12,7 @@
 
 #include "audio/encoders/EncoderVersions.h"
 #include "foundation/FileSearch.h"
+#include "foundation/TextUtils.h"
 #include "foundation/Texts.h"
 #include "foundation/UserQuestions.h"
 #include "foundation/ui/ApplyLanguage.h"
@@ -45,6 +46,22 @@ void SetLinkText(QLabel* label, const QString& address) {
 }
 
 QString LinkText(const QLabel* label) { return label->property("address").toString(); }
+
+VersionLines MakeLibraryVersionLines(QWidget* parent, int index, const QString& address, QGridLayout* grid,
+                                     const QString& family) {
+    VersionLines lines = MakeVersionLines(parent, index, address, grid, 0);
+    grid->addWidget(MakeLabel(parent, QStringLiteral("lbl%1Engine").arg(family).toLatin1().constData(), 1192), 2, 0);
+    lines.Engine = MakeLabel(parent, QStringLiteral("Label%1DLLEngine").arg(family).toLatin1().constData(), 0);
+    grid->addWidget(lines.Engine, 2, 1);
+    return lines;
+}
+
+void ShowLibraryVersion(const VersionLines& lines, const EncoderVersion& v) {
+    lines.Version->setText(TwoPartVersion(v.DLLMajorVersion, v.DLLMinorVersion));
+    lines.Engine->setText(TwoPartVersion(v.MajorVersion, v.MinorVersion));
+    SetLinkText(lines.Url,
+                TrimNul(QString::fromUtf8(v.HomePage, static_cast<int>(qstrnlen(v.HomePage, sizeof v.HomePage)))));
+}
 
 QString TwoPartVersion(int major, int minor) {
     return QString::number(major) + QLatin1Char('.') + QStringLiteral("%1").arg(minor, 2, 10, QLatin1Char('0'));

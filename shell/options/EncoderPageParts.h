@@ -11,14 +11,23 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 
+struct EncoderVersion;
+
 namespace quorvel {
 
 // "Version" and the version text (`LabelCompVersion(index)`), then "Internet" and the link (`lblCompURL(index)`).
 struct VersionLines {
     QLabel* Version = nullptr;
     QLabel* Url = nullptr;
+    QLabel* Engine = nullptr;
 };
 VersionLines MakeVersionLines(QWidget* parent, int index, const QString& address, QGridLayout* grid, int row);
+// The same for a block encoder library, with a third line for its engine's version (rows 0 to 2 of `grid`);
+// `family` names the controls: "lbl<family>Engine" and "Label<family>DLLEngine".
+VersionLines MakeLibraryVersionLines(QWidget* parent, int index, const QString& address, QGridLayout* grid,
+                                     const QString& family);
+// Shows a block encoder library's versions and home page in those lines.
+void ShowLibraryVersion(const VersionLines& lines, const EncoderVersion& version);
 // A link label's address, shown underlined; a click opens it.
 void SetLinkText(QLabel* label, const QString& address);
 QString LinkText(const QLabel* label);

@@ -93,13 +93,8 @@ LamePage::LamePage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frmCo
     vbrColumn->addStretch();
     layout->addLayout(vbrColumn, 0, 3, 8, 1);
     auto* info = new QGridLayout;
-    const VersionLines lines =
-        MakeVersionLines(this, 7, QStringLiteral("https://www.quorvel.example/encoders/lame"), info, 0);
-    version_ = lines.Version;
-    url_ = lines.Url;
-    info->addWidget(MakeLabel(this, "lblLameEngine", 1192), 2, 0);
-    engine_ = MakeLabel(this, "LabelLameDLLEngine", 0);
-    info->addWidget(engine_, 2, 1);
+    lines_ = MakeLibraryVersionLines(this, 7, QStringLiteral("https://www.quorvel.example/encoders/lame"), info,
+                                     QStringLiteral("Lame"));
     layout->addLayout(info, 8, 0, 1, 4);
     layout->setRowStretch(9, 1);
     layout->setColumnStretch(4, 1);
@@ -120,7 +115,7 @@ LamePage::LamePage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frmCo
 }
 
 QString LamePage::Check(int rate, int sampleRate) const {
-    return CheckBitrateChoice(kKindLameDLL, engine_->text(), rate, pan_->currentText(), sampleRate);
+    return CheckBitrateChoice(kKindLameDLL, lines_.Engine->text(), rate, pan_->currentText(), sampleRate);
 }
 
 void LamePage::SelectSampleRate(int rate) {
@@ -253,11 +248,8 @@ void LamePage::Load() {
         VbrRule();
         return;
     }
-    version_->setText(TwoPartVersion(v.DLLMajorVersion, v.DLLMinorVersion));
-    engine_->setText(TwoPartVersion(v.MajorVersion, v.MinorVersion));
-    SetLinkText(url_,
-                TrimNul(QString::fromUtf8(v.HomePage, static_cast<int>(qstrnlen(v.HomePage, sizeof v.HomePage)))));
-    bits_->ApplyVersion(kKindLameDLL, engine_->text());
+    ShowLibraryVersion(lines_, v);
+    bits_->ApplyVersion(kKindLameDLL, lines_.Engine->text());
     vbr_->setChecked(s.VBR);
     slider_->SetValue(s.VBRLevel);
     quality_[std::clamp(s.Quality, 0, 2)]->setChecked(true);

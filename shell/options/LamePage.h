@@ -2,6 +2,7 @@
 // The LameDLL page: a fixed bit rate or a variable one between two limits, sample rate, mode, quality and frame
 // flags, kept to the combinations the capability table allows for the library's engine version.
 
+#include "shell/options/EncoderPageParts.h"
 #include "shell/options/OptionsPage.h"
 
 class QCheckBox;
@@ -48,9 +49,7 @@ private:
     QCheckBox* vbr_;
     QualitySlider* slider_;
     QRadioButton* quality_[3];
-    QLabel* version_;
-    QLabel* engine_;
-    QLabel* url_;
+    VersionLines lines_;
     QLabel* mpegLevel_;
     int ruleDepth_ = 0;
 };

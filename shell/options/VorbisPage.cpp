@@ -46,13 +46,8 @@ VorbisPage::VorbisPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "f
     layout->addWidget(pan_, 1, 1);
     layout->addWidget(slider_, 0, 2, 3, 1);
     auto* info = new QGridLayout;
-    const VersionLines lines =
-        MakeVersionLines(this, 8, QStringLiteral("https://www.quorvel.example/encoders/vorbis"), info, 0);
-    version_ = lines.Version;
-    url_ = lines.Url;
-    info->addWidget(MakeLabel(this, "lblVorbisEngine", 1192), 2, 0);
-    engine_ = MakeLabel(this, "LabelVorbisDLLEngine", 0);
-    info->addWidget(engine_, 2, 1);
+    lines_ = MakeLibraryVersionLines(this, 8, QStringLiteral("https://www.quorvel.example/encoders/vorbis"), info,
+                                     QStringLiteral("Vorbis"));
     layout->addLayout(info, 3, 0, 1, 4);
     layout->addWidget(warning, 4, 0, 1, 4);
     layout->setRowStretch(5, 1);
@@ -63,12 +58,9 @@ void VorbisPage::Load() {
     const VorbisDLLSettings& s = AppSettings.Compression.VorbisDLL;
     EncoderVersion v{};
     if (GetVorbisVersion(v) == 0) {
-        version_->setText(TwoPartVersion(v.DLLMajorVersion, v.DLLMinorVersion));
-        engine_->setText(TwoPartVersion(v.MajorVersion, v.MinorVersion));
-        SetLinkText(url_,
-                    TrimNul(QString::fromUtf8(v.HomePage, static_cast<int>(qstrnlen(v.HomePage, sizeof v.HomePage)))));
+        ShowLibraryVersion(lines_, v);
     } else {
-        for (QWidget* w : std::initializer_list<QWidget*>{version_, engine_, freq_, pan_, slider_})
+        for (QWidget* w : std::initializer_list<QWidget*>{lines_.Version, lines_.Engine, freq_, pan_, slider_})
             w->setEnabled(false);
     }
     SelectStoredEntry(freq_, VorbisSampleRates(), SampleRateText(s.Sampling));

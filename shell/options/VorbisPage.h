@@ -1,6 +1,7 @@
 #pragma once
 // The VorbisDLL page: sample rate, mode and quality of the Ogg Vorbis library.
 
+#include "shell/options/EncoderPageParts.h"
 #include "shell/options/OptionsPage.h"
 
 class QCheckBox;
@@ -23,9 +24,7 @@ private:
     QComboBox* pan_;
     QualitySlider* slider_;
     QCheckBox* onTheFly_;
-    QLabel* version_;
-    QLabel* engine_;
-    QLabel* url_;
+    VersionLines lines_;
 };
 
 }  // namespace quorvel

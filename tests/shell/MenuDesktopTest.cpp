@@ -15,6 +15,7 @@
 #include "shell/main/MainCommands.h"
 #include "shell/main/RunningJob.h"
 #include "shell/options/OptionsHost.h"
+#include "tests/support/PrivateBusMock.h"
 
 namespace quorvel::testing {
 namespace {
@@ -27,46 +28,20 @@ class MockScreenSaver : public MainTest {
 protected:
     void SetUp() override {
         MainTest::SetUp();
-        ASSERT_TRUE(folder_.isValid());
-        bus_.setProgram(QStringLiteral("dbus-daemon"));
-        bus_.setArguments(
-            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        bus_.start();
-        ASSERT_TRUE(bus_.waitForStarted(10000)) << "dbus-daemon is missing";
-        while (!bus_.canReadLine()) ASSERT_TRUE(bus_.waitForReadyRead(10000));
-        address_ = QString::fromUtf8(bus_.readLine().trimmed());
-        ASSERT_FALSE(address_.isEmpty());
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
-        mock_.setProcessEnvironment(env);
-        mock_.setProgram(QStringLiteral("/usr/bin/python3"));
-        mock_.setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
-                            QStringLiteral("-l"), LogPath(), QLatin1String(kScreenSaver),
-                            QLatin1String(kScreenSaverPath), QLatin1String(kScreenSaver)});
-        mock_.setProcessChannelMode(QProcess::ForwardedChannels);
-        mock_.start();
-        ASSERT_TRUE(mock_.waitForStarted(10000));
-
-        QDBusConnection watcher = QDBusConnection::connectToBus(address_, QStringLiteral("test-watcher"));
-        ASSERT_TRUE(watcher.isConnected());
-        const auto registered = [&] {
-            return watcher.interface()->isServiceRegistered(QLatin1String(kScreenSaver)).value();
-        };
-        ASSERT_EQ(WaitUntil(registered, 30000, 20), WaitResult::Done) << "the mock did not come up";
+        const QString error =
+            bus_.Start({QLatin1String(kScreenSaver), QLatin1String(kScreenSaverPath), QLatin1String(kScreenSaver)},
+                       QLatin1String(kScreenSaver));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        QDBusConnection watcher = bus_.Connection();
         AddMethod(watcher, "Inhibit", "ss", "u", "ret = 7");
         AddMethod(watcher, "UnInhibit", "u", "", "");
-        SetScreenSaverBusAddress(address_);
+        SetScreenSaverBusAddress(bus_.Address());
     }
 
     void TearDown() override {
         SetScreenSaverSuspended(true);
         SetScreenSaverBusAddress({});
-        QDBusConnection::disconnectFromBus(QStringLiteral("test-watcher"));
-        for (QProcess* p : {&mock_, &bus_}) {
-            p->terminate();
-            if (!p->waitForFinished(5000)) p->kill();
-        }
+        bus_.Stop();
         MainTest::TearDown();
     }
 
@@ -80,16 +55,9 @@ protected:
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     }
 
-    QString LogPath() const { return folder_.filePath(QStringLiteral("calls.log")); }
-    QByteArray Calls() const {
-        QFile log(LogPath());
-        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
-    }
+    QByteArray Calls() const { return bus_.Calls(); }
 
-    QTemporaryDir folder_;
-    QProcess bus_;
-    QProcess mock_;
-    QString address_;
+    PrivateBusMock bus_;
 };
 
 TEST_F(MockScreenSaver, TheScreenSaverIsInhibitedOnceAndHandedBackWithItsCookie) {
@@ -120,8 +88,7 @@ TEST_F(MockScreenSaver, TheOptionAloneNeverSwitchesTheScreenSaverOff) {
 }
 
 TEST_F(MockScreenSaver, WithNoServiceTheJobGoesOnUninhibited) {
-    mock_.terminate();
-    ASSERT_TRUE(mock_.waitForFinished(10000));
+    ASSERT_TRUE(bus_.StopMock());
     quint32 cookie = 0;
     QString error;
     EXPECT_FALSE(InhibitScreenSaver(QStringLiteral("test"), &cookie, &error));

@@ -129,7 +129,6 @@ PlugInJob JobFor(const Row& row, const std::string& out) {
 // Runs a plug-in as the front-ends do, with the ACM stream's formats in place when there is a choice.
 PlugInOutcome RunAcmWma(const PlugInJob& job, const AcmChoice* acm, int channelMode, const std::vector<uint8_t>& pcm,
                         const char* title = nullptr) {
-    PlugInOutcome o;
     EncoderSettings s = SettingsFor(job, nullptr);
     s.ChannelMode = channelMode;
     s.Title = title;
@@ -143,28 +142,7 @@ PlugInOutcome RunAcmWma(const PlugInJob& job, const AcmChoice* acm, int channelM
         PutFormat(s.InputFormat, job.OutputChannels, job.OutputRate, 16);
         std::copy(acm->Format.begin(), acm->Format.begin() + WAVEFORMAT_AREA - 2, s.OutputFormat);
     }
-    PlugInOperations ops{};
-    PlugInInstance slot = nullptr;
-    o.Init = job.Init(&ops, &slot, &s);
-    if (o.Init != 0) return o;
-    o.SetUp = ops.SetUp(&slot, &s);
-    if (o.SetUp == 0) o.Start = ops.StartEncode(&slot, &s);
-    if (o.SetUp == 0 && o.Start == 0) {
-        const std::size_t second = static_cast<std::size_t>(job.InputRate * job.InputChannels * job.InputBits / 8);
-        for (std::size_t at = 0; at < pcm.size(); at += second) {
-            const std::size_t n = std::min(second, pcm.size() - at);
-            const int32_t r = ops.EncodeBlock(&slot, pcm.data() + at, static_cast<int32_t>(n), &s);
-            if (r < 0) {
-                o.FirstBlockFailure = r;
-                break;
-            }
-            o.Written += r;
-        }
-    }
-    o.End = ops.EndEncode(&slot, &s);
-    o.DeInit = ops.DeInit(&slot, &s);
-    if (slot) o.DeInit = o.DeInit != 0 ? o.DeInit : 1;  // DeInit must have released the instance
-    return o;
+    return RunPlugInWith(job, s, pcm);
 }
 
 std::vector<uint8_t> Input(const Row& row) {

@@ -67,10 +67,9 @@ inline EncoderSettings SettingsFor(const PlugInJob& job, EncoderOptions* options
     return s;
 }
 
-inline PlugInOutcome RunPlugIn(const PlugInJob& job, const std::vector<uint8_t>& pcm) {
+// Runs a plug-in as the front-ends do, on settings the caller has filled: one second of PCM per block.
+inline PlugInOutcome RunPlugInWith(const PlugInJob& job, EncoderSettings& s, const std::vector<uint8_t>& pcm) {
     PlugInOutcome o;
-    EncoderOptions options = job.Options;
-    EncoderSettings s = SettingsFor(job, &options);
     PlugInOperations ops{};
     PlugInInstance slot = nullptr;
     o.Init = job.Init(&ops, &slot, &s);
@@ -93,6 +92,12 @@ inline PlugInOutcome RunPlugIn(const PlugInJob& job, const std::vector<uint8_t>&
     o.DeInit = ops.DeInit(&slot, &s);
     if (slot) o.DeInit = o.DeInit != 0 ? o.DeInit : 1;  // DeInit must have released the instance
     return o;
+}
+
+inline PlugInOutcome RunPlugIn(const PlugInJob& job, const std::vector<uint8_t>& pcm) {
+    EncoderOptions options = job.Options;
+    EncoderSettings s = SettingsFor(job, &options);
+    return RunPlugInWith(job, s, pcm);
 }
 
 }  // namespace encoderjudge
