@@ -25,7 +25,12 @@ QString ProgramFolder() { return BelowRoot("share/quorvel"); }
 QString HelperFolder() { return BelowRoot("libexec/quorvel"); }
 QString ProgramLibraryFolder() { return QString::fromStdString(LibraryFolder()); }
 QString ConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config") + QStringLiteral("/quorvel"); }
-QString DataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share") + QStringLiteral("/quorvel"); }
+QString DataFolder() {
+    // The album database is written here from the first run on, before anything else made the folder.
+    const QString folder = XdgFolder("XDG_DATA_HOME", ".local/share") + QStringLiteral("/quorvel");
+    QDir().mkpath(folder);
+    return folder;
+}
 
 QString StateFolder() {
     const QString folder = XdgFolder("XDG_STATE_HOME", ".local/state") + QStringLiteral("/quorvel");

@@ -14,7 +14,7 @@ using Field = std::function<FieldRef(ProgramSettings&)>;
 
 QVariant Constant(const QVariant& v) { return v; }
 
-SettingKey Make(const char* section, const QString& key, SettingType type, QVariant def, Field field,
+SettingKey Make(const char* section, const QString& key, SettingType type, const QVariant& def, Field field,
                 KeyUse use = KeyUse::LoadAndSave) {
     SettingKey k;
     k.section = QLatin1String(section);
@@ -224,8 +224,8 @@ std::vector<SettingKey> BuildProgramKeys() {
 #undef F
 #define D(member) [](DriveSettings& d) -> FieldRef { return &d.member; }
 
-SettingKey DriveKey(const char* key, SettingType type, QVariant def, std::function<FieldRef(DriveSettings&)> f) {
-    SettingKey k = Make("", QLatin1String(key), type, std::move(def), nullptr);
+SettingKey DriveKey(const char* key, SettingType type, const QVariant& def, std::function<FieldRef(DriveSettings&)> f) {
+    SettingKey k = Make("", QLatin1String(key), type, def, nullptr);
     k.driveField = std::move(f);
     return k;
 }

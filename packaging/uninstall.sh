@@ -1,13 +1,12 @@
 #!/bin/sh
 # Removes what the installation put in place: every file named in the list written beside this script at
-# install time, then the program's own folders once they are empty. Files outside the installation's prefix
-# are never touched, whatever the list says.
+# install time, then the program's own folders once they are empty. The list names files below the
+# installation's prefix, which is found from where this script lies, so a tree that was moved is removed too.
+# A line that would leave the prefix is skipped, whatever the list says.
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd -P) || exit 1
 prefix=$(cd "$here/../.." && pwd -P) || exit 1
-# The list names the prefix as it was given, which may pass through a symbolic link.
-given=$(cd "$here/../.." && pwd) || exit 1
 list="$here/installed-files"
 
 if [ ! -r "$list" ]; then
@@ -16,19 +15,19 @@ if [ ! -r "$list" ]; then
 fi
 
 failed=0
-while IFS= read -r file; do
+while IFS= read -r file || [ -n "$file" ]; do
     case "$file" in
-        "" | *"/../"* | *"/./"*) continue ;;
-        "$prefix"/* | "$given"/*) ;;
-        *) continue ;;
+        "" | /* | .. | ../* | */.. | */../*) continue ;;
     esac
-    if [ -e "$file" ] || [ -L "$file" ]; then
-        rm -f -- "$file" || failed=1
+    if [ -e "$prefix/$file" ] || [ -L "$prefix/$file" ]; then
+        rm -f -- "$prefix/$file" || failed=1
     fi
-done < "$list"
+done <"$list"
 
 rm -f -- "$list" "$here/uninstall" || failed=1
 for folder in "$prefix/libexec/quorvel" "$prefix/lib/quorvel" "$prefix/share/quorvel"; do
-    [ -d "$folder" ] && find "$folder" -depth -type d -empty -delete
+    if [ -d "$folder" ]; then
+        find "$folder" -depth -type d -empty -delete || failed=1
+    fi
 done
 exit "$failed"

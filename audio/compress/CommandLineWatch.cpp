@@ -103,6 +103,7 @@ void Tick(CommandLineRun& run, WatchState& w, CompressView* form) {
     if (w.Estimate > 0 && w.Saved > 0)
         w.Percent = w.Estimate < w.Saved ? 100 : static_cast<int>(std::lround(100.0 * w.Saved / w.Estimate));
     form->SetProgress(w.Percent);
+    ShowCompressStatus(form, w.Percent, true);
 }
 
 // The process whose priority the slider sets: the encoder itself, behind the capture program too.

@@ -309,8 +309,8 @@ bool CompressAudioItem(CompressView* form, const WavFileInfo& item) {
     CompressLastSpeed() = 0;
     Log(QStringLiteral("Entering compress audio item."), 5);
     rt.StopCompress = false;
-    auto finish = [&](bool answer) {
-        rt.CompressWindowOpen = false;
+    auto finish = [](bool answer) {
+        AppSettings.Runtime.CompressWindowOpen = false;
         DebugStep = 0;
         return answer;
     };

@@ -14,15 +14,25 @@ namespace quorvel {
 
 namespace {
 
-int trayImage = kTrayCompressFirstImage;
+int nextTrayImage = kTrayCompressFirstImage;
 
-QString StatusLine(const CompressProgress& p) {
+QString StatusLine(int percent) {
     const RuntimeState& r = AppSettings.Runtime;
-    return r.StatusTexts[1] + QLatin1Char(' ') + QString::number(p.Percent) + QStringLiteral("% (T") +
+    return r.StatusTexts[1] + QLatin1Char(' ') + QString::number(percent) + QStringLiteral("% (T") +
            QString::number(r.CurrentTrackNumber) + QStringLiteral(") \"") + r.CompressTargetName + QLatin1Char('"');
 }
 
 }  // namespace
+
+void ShowCompressStatus(CompressView* view, int percent, bool caption) {
+    if (caption)
+        if (MainFormLink* main = MainForm())
+            main->SetCaption(main->MainWindowCaption() + QStringLiteral(" - ") + StatusLine(percent));
+    if (view && AppSettings.Runtime.TrayMode == 1) {
+        view->UpdateTray(nextTrayImage, StatusLine(percent) + QLatin1Char(' '));
+        nextTrayImage = nextTrayImage >= kTrayCompressLastImage ? kTrayCompressFirstImage : nextTrayImage + 1;
+    }
+}
 
 float& CompressLastSpeed() {
     static float speed = 0;
@@ -69,13 +79,8 @@ void UpdateCompressProgress(CompressProgress& p) {
             CompressLastSpeed() = static_cast<float>(p.Speed100) / 100.0f;
             view->SetLabel(CompressLabel::TimeX, QString::number(CompressLastSpeed(), 'f', 2) + QStringLiteral(" X"));
             view->SetProgress(p.Percent);
-            if (MainFormLink* main = MainForm())
-                main->SetCaption(main->MainWindowCaption() + QStringLiteral(" - ") + StatusLine(p));
         }
-        if (AppSettings.Runtime.TrayMode == 1) {
-            trayImage = trayImage >= kTrayCompressLastImage ? kTrayCompressFirstImage : trayImage + 1;
-            view->UpdateTray(trayImage, StatusLine(p) + QLatin1Char(' '));
-        }
+        ShowCompressStatus(view, p.Percent, p.Mode == 1);
     }
     p.Abort = AppSettings.Runtime.StopCompress;
 }

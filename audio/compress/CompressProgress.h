@@ -73,6 +73,10 @@ float& CompressLastSpeed();
 // request in `Abort`. Window events run while the window thread does this.
 void UpdateCompressProgress(CompressProgress& progress);
 
+// The main window's caption (when `caption`) and, while the program sits in the tray, the tray's next image and
+// its tip, for a compression at `percent`.
+void ShowCompressStatus(CompressView* view, int percent, bool caption);
+
 // Numbers as the window shows them: "1,234,567" ("0" for none), and "1,234" with nothing for none.
 QString GroupedNumber(std::int64_t value);
 QString GroupedOrEmpty(std::int64_t value);

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QRandomGenerator>
 
 #include "foundation/Paths.h"
 
@@ -16,6 +19,9 @@ namespace {
 
 // A run numbers a name this far at most; beyond it the folder is not one a person fills.
 constexpr int kMaxNumberedNames = 9999;
+// Unique temporaries: random letters, and how often a name already taken is tried again.
+constexpr int kTempRandomLetters = 6;
+constexpr int kMaxTempAttempts = 100;
 
 QMutex namesLock;
 QHash<QString, QString> takenNames;  // output path -> the source it belongs to
@@ -38,20 +44,25 @@ bool SameFile(const QString& a, const QString& b) {
 
 QString CreateTempOutput(const QString& folder, const QString& extension) {
     const QString suffix = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
-    QByteArray pattern =
-        QFile::encodeName(JoinPath(folder, QLatin1String(kTempOutputPrefix) + QStringLiteral("XXXXXX") + suffix));
-    const QByteArray suffixBytes = QFile::encodeName(suffix);
-    const int fd = mkostemps(pattern.data(), static_cast<int>(suffixBytes.size()), O_CLOEXEC);
-    if (fd < 0) return {};
-    // The output keeps this file's mode: the one any new file of the user gets, not a private one.
-    const mode_t mask = umask(0);
-    umask(mask);
-    const bool moded = fchmod(fd, 0666 & ~mask) == 0;
-    if (close(fd) != 0 || !moded) {
-        unlink(pattern.constData());
-        return {};
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    // The output keeps this file's mode, the one any new file of the user gets: the kernel applies the umask.
+    // (Reading the umask would mean setting it, and a file another thread made meanwhile would be open to all.)
+    for (int attempt = 0; attempt < kMaxTempAttempts; ++attempt) {
+        QString random;
+        for (int i = 0; i < kTempRandomLetters; ++i)
+            random += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+        const QString path = JoinPath(folder, QLatin1String(kTempOutputPrefix) + random + suffix);
+        const QByteArray name = QFile::encodeName(path);
+        const int fd = open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return {};
+        if (close(fd) != 0) {
+            unlink(name.constData());
+            return {};
+        }
+        return path;
     }
-    return QFile::decodeName(pattern);
+    return {};
 }
 
 QString ChooseOutputName(const QString& folder, const QString& base, const QString& extension, const QString& source) {

@@ -175,6 +175,8 @@ bool NormalizeWav(const QString& sourcePath, const QString& targetPath, const No
     WavLayout layout;
     if (!ReadWavHeader(file, layout)) return false;
     if (!CanScale(layout)) return true;  // left untouched, which is no failure
+    // A stream whose sizes were never written can be scaled, but a peak stored after it would be played.
+    const bool carriesPairs = CanCarryWavExtendedInfo(file);
     const std::int32_t fullScale = FullScale(layout.BitsPerSample);
     if (peak > 0 && progress) progress->UpdateInfo(0, 100, peak, peak, peak, fullScale);
 
@@ -195,7 +197,7 @@ bool NormalizeWav(const QString& sourcePath, const QString& targetPath, const No
     }
     const std::int32_t newPeak = ScaleData(file, layout, parameters, known, peak > 0 ? nullptr : &statistics, progress);
     if (!file.Close() || newPeak < 0) return false;
-    return StorePeak(sourcePath, newPeak);
+    return !carriesPairs || StorePeak(sourcePath, newPeak);
 }
 
 }  // namespace quorvel

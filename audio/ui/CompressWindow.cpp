@@ -6,12 +6,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QSlider>
 #include <QVBoxLayout>
 
 #include "audio/compress/CompressDriver.h"
 #include "audio/encoders/EncoderPriority.h"
+#include "audio/ui/SuiteControls.h"
 #include "audio/ui/frmNormalize.h"
 #include "foundation/MainFormLink.h"
 #include "foundation/ProgramSettings.h"
@@ -30,6 +29,7 @@ constexpr int kPriorityPositions = 7;
 constexpr int kNormalPosition = 4;
 constexpr int kNoticeSeconds = 5;
 constexpr int kMinimumWidth = 520;
+constexpr int kCaptionGap = 16;
 
 // A caption that ApplyLanguage relabels from its id.
 QLabel* Caption(int id, QWidget* parent) {
@@ -77,6 +77,8 @@ FormCompress::FormCompress() : NotifyStyleForm(this) {
         auto* box = new QGroupBox(GetText(id), this);
         box->setProperty(kTextTagProperty, id);
         auto* grid = new QGridLayout(box);
+        // A caption and its number never run together, however long the caption is in a language.
+        grid->setHorizontalSpacing(kCaptionGap);
         int r = 0;
         for (const auto& [text, name, label] : rows) {
             if (text) grid->addWidget(Caption(text, box), r, 0);
@@ -107,46 +109,46 @@ FormCompress::FormCompress() : NotifyStyleForm(this) {
     auto* priority = new QGroupBox(GetText(1540), this);
     priority->setProperty(kTextTagProperty, 1540);
     auto* pgrid = new QGridLayout(priority);
-    slider_ = new QSlider(Qt::Vertical, priority);
-    slider_->setObjectName(QStringLiteral("SliderTaskPriority"));
-    slider_->setRange(1, kPriorityPositions);
-    // Position 1 (highest) at the top.
-    slider_->setInvertedAppearance(true);
-    slider_->setTickPosition(QSlider::TicksRight);
-    slider_->setPageStep(1);
+    slider_ = NewUprightSlider(priority, QStringLiteral("SliderTaskPriority"), 1, kPriorityPositions);
     slider_->setToolTip(GetText(1159));
     pgrid->addWidget(slider_, 0, 0, 3, 1, Qt::AlignHCenter);
     pgrid->addWidget(Caption(1518, priority), 0, 1, Qt::AlignTop);
     pgrid->addWidget(Caption(1521, priority), 1, 1, Qt::AlignVCenter);
     pgrid->addWidget(Caption(1524, priority), 2, 1, Qt::AlignBottom);
+    pgrid->setColumnStretch(1, 1);
+    // The end labels stay beside the slider's end ticks however tall the frame grows.
+    pgrid->setRowStretch(3, 1);
 
-    cancel_ = new QPushButton(GetText(1065), this);
-    cancel_->setObjectName(QStringLiteral("ButCancel"));
-    cancel_->setProperty(kTextTagProperty, 1065);
-    hide_ = new QPushButton(GetText(1182), this);
-    hide_->setObjectName(QStringLiteral("ButHide"));
-    hide_->setProperty(kTextTagProperty, 1182);
+    cancel_ = NewCoolButton(this, QStringLiteral("ButCancel"), 1065);
+    hide_ = NewCoolButton(this, QStringLiteral("ButHide"), 1182);
 
     auto* left = new QVBoxLayout;
     left->addLayout(top);
-    left->addLayout(frames);
+    left->addLayout(frames, 1);
     left->addWidget(progress_);
     auto* right = new QVBoxLayout;
     right->addWidget(priority, 1);
     right->addWidget(cancel_);
     right->addWidget(hide_);
     auto* all = new QHBoxLayout(this);
+    all->setSpacing(10);
     // The window never shrinks below what its texts need, in any language.
     all->setSizeConstraint(QLayout::SetMinimumSize);
     all->addLayout(left, 1);
     all->addLayout(right);
+    // Tab goes from Cancel to Hide and to the slider, whose arrow keys move the priority.
+    setTabOrder(cancel_, hide_);
+    setTabOrder(hide_, slider_);
 
-    connect(cancel_, &QPushButton::clicked, this, &FormCompress::CancelClicked);
-    connect(hide_, &QPushButton::clicked, this, [] { SetTrayMode(1); });
-    connect(slider_, &QSlider::sliderPressed, this, [] { AppSettings.Runtime.PollInterval = 100; });
-    connect(slider_, &QSlider::sliderReleased, this, [] { AppSettings.Runtime.PollInterval = 1000; });
-    connect(slider_, &QSlider::valueChanged, this, &FormCompress::PriorityChanged);
-    SetPriorityPosition(AppSettings.Runtime.Priorities[2] != 0 ? AppSettings.Runtime.Priorities[2] : kNormalPosition);
+    OnButtonClick(cancel_, this, [this] { CancelClicked(); });
+    OnButtonClick(hide_, this, [] { SetTrayMode(1); });
+    SliderRelay* relay = RelayOf(slider_);
+    connect(relay, &SliderRelay::Pressed, this, [] { AppSettings.Runtime.PollInterval = 100; });
+    connect(relay, &SliderRelay::Released, this, [] { AppSettings.Runtime.PollInterval = 1000; });
+    connect(relay, &SliderRelay::Moved, this, &FormCompress::PriorityChanged);
+    // The tip names the slider until a position is chosen; from then on it names the position.
+    SetSliderPosition(slider_,
+                      AppSettings.Runtime.Priorities[2] != 0 ? AppSettings.Runtime.Priorities[2] : kNormalPosition);
 }
 
 FormCompress::~FormCompress() = default;
@@ -180,12 +182,11 @@ void FormCompress::SetLabel(CompressLabel label, const QString& text) {
 void FormCompress::SetProgress(int percent) { progress_->setValue(std::clamp(percent, 0, 100)); }
 
 void FormCompress::SetPriorityPosition(int position) {
-    const QSignalBlocker block(slider_);
-    slider_->setValue(position);
+    SetSliderPosition(slider_, position);
     slider_->setToolTip(PriorityName(position));
 }
 
-void FormCompress::SetCancelEnabled(bool enabled) { cancel_->setEnabled(enabled); }
+void FormCompress::SetCancelEnabled(bool enabled) { SetSuiteButtonEnabled(cancel_, enabled); }
 
 void FormCompress::ShowPriorityNotice(const QString& title) {
     if (notice_ && notice_->IsLoaded()) notice_->Unload();

@@ -12,8 +12,6 @@
 
 class QLabel;
 class QProgressBar;
-class QPushButton;
-class QSlider;
 
 namespace quorvel {
 
@@ -42,9 +40,10 @@ public:
     void CloseNormalizeWindow() override;
 
     QLabel* Label(CompressLabel label) const { return labels_.at(label); }
-    QPushButton* CancelButton() const { return cancel_; }
-    QPushButton* HideButton() const { return hide_; }
-    QSlider* PrioritySlider() const { return slider_; }
+    // The controls library's CoolButtons and KorvaneSlider (stand-ins when the library is missing).
+    QWidget* CancelButton() const { return cancel_; }
+    QWidget* HideButton() const { return hide_; }
+    QWidget* PrioritySlider() const { return slider_; }
     QProgressBar* Progress() const { return progress_; }
 
     // Loading as the program does it: language, look, place, and the run's compression state.
@@ -59,9 +58,9 @@ private:
     void PriorityChanged(int position);
 
     std::map<CompressLabel, QLabel*> labels_;
-    QPushButton* cancel_ = nullptr;
-    QPushButton* hide_ = nullptr;
-    QSlider* slider_ = nullptr;
+    QWidget* cancel_ = nullptr;
+    QWidget* hide_ = nullptr;
+    QWidget* slider_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPointer<frmNotify> notice_;
     QPointer<frmNormalize> normalize_;

@@ -8,6 +8,7 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/Texts.h"
 #include "foundation/ui/ApplyLanguage.h"
+#include "foundation/ui/FlatLook.h"
 #include "foundation/ui/TrayIcon.h"
 
 namespace quorvel {
@@ -76,6 +77,10 @@ frmNormalize::frmNormalize() : NotifyStyleForm(this) {
     grid->addWidget(peakLabels_[2], 4, 2);
     grid->addWidget(cancel_, 5, 3);
     ApplyLanguage(this);
+    if (AppSettings.General.UseFlatControls) {
+        MakeFormFlat(this);
+        flat_ = true;
+    }
 }
 
 QLabel* frmNormalize::NewLabel(const char* name) {
@@ -85,6 +90,10 @@ QLabel* frmNormalize::NewLabel(const char* name) {
 }
 
 void frmNormalize::Unload() {
+    if (flat_) {
+        UndoFormFlat(this);
+        flat_ = false;
+    }
     NotifyStyleUnload();
     close();
 }

@@ -43,6 +43,7 @@ private:
     QPushButton* cancel_;
     QElapsedTimer sinceRefresh_;
     bool lampOn_ = false;
+    bool flat_ = false;
 };
 
 }  // namespace quorvel

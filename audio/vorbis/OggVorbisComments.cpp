@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 #include "audio/files/FileAccess.h"
 #include "audio/tag/Tag.h"
 #include "audio/vorbis/OggPages.h"
@@ -34,10 +36,15 @@ bool ReadVorbisComment(std::span<const std::uint8_t> packet, TAG& tag) {
     r.Skip(r.U32LE());  // vendor
     const std::uint32_t count = r.U32LE();
     if (!r.Ok()) return false;
+    // Every length is checked before any field is set, so a damaged packet leaves the tag as it was.
+    std::vector<std::span<const std::uint8_t>> comments;
     for (std::uint32_t i = 0; i < count && !r.AtEnd(); ++i) {
         const std::uint32_t length = r.U32LE();
-        const auto bytes = r.Bytes(length);
+        comments.push_back(r.Bytes(length));
         if (!r.Ok()) return false;
+    }
+    for (const auto bytes : comments) {
+        const auto length = static_cast<std::uint32_t>(bytes.size());
         const auto text =
             QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
         const qsizetype equals = text.indexOf(QLatin1Char('='));

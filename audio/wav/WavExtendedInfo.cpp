@@ -95,6 +95,21 @@ std::int64_t WavAudioEnd(const AudioFileHandle& file) {
     return end;
 }
 
+bool CanCarryWavExtendedInfo(const AudioFileHandle& file) {
+    const std::int64_t length = file.Size();
+    if (length < 0) return false;
+    std::vector<std::uint8_t> head;
+    if (!file.ReadAt(0, kRiffHeaderSize, head)) return true;
+    ByteReader r(head);
+    if (r.Text(4) != "RIFF") return true;
+    const std::int64_t riffEnd = kChunkHeaderSize + static_cast<std::int64_t>(r.U32LE());
+    if (r.Text(4) != "WAVE") return true;
+    // One byte more is the pad byte of an odd last chunk that its writer left out.
+    if (riffEnd > length + 1) return false;
+    const RiffChunk data = FindRiffChunk(file, "data");
+    return !data.Found || data.BodyOffset + data.Size <= length + 1;
+}
+
 std::int64_t LocateWavExtendedInfo(const AudioFileHandle& file, std::int64_t audioEnd) {
     const std::int64_t length = file.Size();
     if (length < kMinFileWithExtendedInfo) return 0;
@@ -126,7 +141,7 @@ bool ReadWavExtendedInfo(const AudioFileHandle& file, AttachInfo& pairs) {
 
 bool WriteWavExtendedInfo(AudioFileHandle& file, const AttachInfo& pairs) {
     const std::int64_t length = file.Size();
-    if (length < 0) return false;
+    if (length < 0 || !CanCarryWavExtendedInfo(file)) return false;
     const std::int64_t position = LocateWavExtendedInfo(file);
     const std::int64_t keep = position > 0 ? position - 1 : length;
     return ReplaceFileTail(file, keep, BuildWavExtendedInfo(pairs, keep));
@@ -136,6 +151,11 @@ bool AttachInfoToWav(const QString& fileName, const AttachInfo& pairs) {
     AudioFileHandle file;
     if (!file.Open(fileName, AudioFileHandle::Mode::ReadWrite)) {
         LogWriteFailure(QStringLiteral("cannot open %1 for writing").arg(fileName));
+        return false;
+    }
+    if (!CanCarryWavExtendedInfo(file)) {
+        LogWriteFailure(
+            QStringLiteral("%1 claims more audio than it holds; tag pairs after it would be played").arg(fileName));
         return false;
     }
     const bool written = WriteWavExtendedInfo(file, pairs);

@@ -6,6 +6,7 @@
 #include "cd/album/AlbumEntry.h"
 #include "cd/album/AlbumText.h"
 #include "foundation/ProgramSettings.h"
+#include "foundation/UserQuestions.h"
 
 namespace quorvel {
 
@@ -84,7 +85,16 @@ bool ReadCDPlayerIni(const QString& cdPlayerId, AlbumRecord& disc) {
 }
 
 bool WriteCDPlayerIni(const QString& cdPlayerId, const AlbumRecord& disc, const AlbumWriteRetry& retry) {
-    return WriteCDPlayerIni(AppSettings.Runtime.CDPlayerIniPath, cdPlayerId, disc, retry);
+    if (retry.AskRetry) return WriteCDPlayerIni(AppSettings.Runtime.CDPlayerIniPath, cdPlayerId, disc, retry);
+    // The user is there to free the file (or the disk); asking beats retrying in silence.
+    AlbumWriteRetry ask;
+    ask.Attempts = 1;
+    ask.DelayMs = 0;
+    ask.AskRetry = [](const QString& path) {
+        return CurrentUserQuestions().Ask(QString(), CDPlayerIniAccessMessage(path), Buttons::RetryCancel,
+                                          MessageIcon::Error) == Answer::Retry;
+    };
+    return WriteCDPlayerIni(AppSettings.Runtime.CDPlayerIniPath, cdPlayerId, disc, ask);
 }
 
 QString CDPlayerIniAccessMessage(const QString& path) {

@@ -19,7 +19,8 @@ bool ReadCDPlayerIni(const QString& path, const QString& cdPlayerId, AlbumRecord
 // Stores the disc's section. False when the writer gave up (the database is then as it was).
 bool WriteCDPlayerIni(const QString& path, const QString& cdPlayerId, const AlbumRecord& disc,
                       const AlbumWriteRetry& retry = {});
-// The same on the album database in use (RuntimeState.CDPlayerIniPath).
+// The same on the album database in use (RuntimeState.CDPlayerIniPath). Without an AskRetry of its own the
+// writer asks the user Retry or Cancel (CDPlayerIniAccessMessage) each time the database cannot be written.
 bool ReadCDPlayerIni(const QString& cdPlayerId, AlbumRecord& disc);
 bool WriteCDPlayerIni(const QString& cdPlayerId, const AlbumRecord& disc, const AlbumWriteRetry& retry = {});
 // What the user is asked when the database cannot be written.

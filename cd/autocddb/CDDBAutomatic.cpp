@@ -48,7 +48,8 @@ QString DefaultAutoCddbPath() { return JoinPath(StateFolder(), QString::fromLati
 
 bool cCDDBAutomatic::AddItem(cAlbumEntry& album) {
     const QString id = album.CDDBId();
-    if (id == QLatin1String("00000000")) return false;
+    // An album without a TOC has no id at all; neither can ever be looked up.
+    if (id.isEmpty() || id == QLatin1String("00000000")) return false;
     AutoCddbQueue queue;
     if (!Load(fileName_, queue) || queue.Header.Version != kAutoCddbVersion) return false;
     AutoCddbRecord* record = Find(queue, id);

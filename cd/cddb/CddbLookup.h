@@ -19,6 +19,8 @@ namespace quorvel {
 
 // The number every protocol error is reported with.
 inline constexpr int kCddbProtocolError = 10000;
+// The CDDB service's web site, which its logo opens.
+inline constexpr char kCddbWebSite[] = "https://www.quorvel.example/cddb";
 
 class CddbLookup : public QObject {
     Q_OBJECT

@@ -61,7 +61,9 @@ void CddbTransport::Open() {
 }
 
 void CddbTransport::SendLine(const QString& line) {
-    if (!socket_) return;
+    // A server that closed while nothing was awaited (an idle time-out while the user chose a disc) would
+    // otherwise leave the lookup waiting for a reply that can never come.
+    if (!socket_) return Fail(QStringLiteral("The CDDB server closed the connection"));
     socket_->write(CommandSafe(line).toUtf8() + "\r\n");
     SetAwaiting(true);
 }

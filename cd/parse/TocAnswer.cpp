@@ -1,6 +1,7 @@
 #include "cd/parse/TocAnswer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "os/ByteReader.h"
 
@@ -52,6 +53,10 @@ std::optional<Toc> ParseTocLba(std::span<const std::uint8_t> answer) {
         const auto start = static_cast<std::int32_t>(d.U32BE());
         if (!d.Ok()) return std::nullopt;
         if (!starts.empty() && start <= starts.back()) return std::nullopt;
+        // Lengths are differences of addresses; a table spanning more than a signed address can count is a
+        // garbled answer, not a disc.
+        if (!starts.empty() && std::int64_t{start} - starts.front() > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
         starts.push_back(start);
         if (k == count) break;  // the lead-out descriptor
         TOCEntry e;

@@ -286,19 +286,19 @@ bool OnTheFlySetUp(const QString& encoderName, const PathParts& wavParts, CDDARe
     return true;
 }
 
-void OnTheFlyTearDown(EncoderSettings& settings, const TagInfo& tag, OnTheFlyState& state, bool readOk) {
+bool OnTheFlyTearDown(EncoderSettings& settings, const TagInfo& tag, OnTheFlyState& state, bool readOk) {
+    bool inPlace = !readOk;
     if (readOk && FileExists(state.WorkingFile)) {
-        bool ok = true;
         if (state.EncoderName != QLatin1String(kUseMSAudio) && AppSettings.AutoTag.AutoTAG &&
-            state.FinalFile.right(4).toUpper() == QLatin1String(".MP3")) {
-            ok = WriteTrackTagToFile(state.WorkingFile, tag);
-            if (!ok) LogWrite(kLogRipper, QStringLiteral("FAIL to tag \"%1\"").arg(state.FinalFile), 1);
-        }
-        if (!RenameFile(state.WorkingFile, state.FinalFile, true)) {
+            state.FinalFile.right(4).toUpper() == QLatin1String(".MP3") && !WriteTrackTagToFile(state.WorkingFile, tag))
+            LogWrite(kLogRipper, QStringLiteral("FAIL to tag \"%1\"").arg(state.FinalFile), 1);
+        inPlace = RenameFile(state.WorkingFile, state.FinalFile, true);
+        if (!inPlace) {
             LogWrite(kLogRipper, QStringLiteral("FAIL to put \"%1\" in place").arg(state.FinalFile), 1);
             KillFile(state.WorkingFile);
         }
     } else {
+        if (readOk) LogWrite(kLogRipper, QStringLiteral("FAIL the encoder left no \"%1\"").arg(state.FinalFile), 1);
         KillFile(state.WorkingFile);
     }
     if (state.OptionsBlock) {
@@ -307,6 +307,7 @@ void OnTheFlyTearDown(EncoderSettings& settings, const TagInfo& tag, OnTheFlySta
         settings.Options = 0;
     }
     state.Active = false;
+    return inPlace;
 }
 
 bool ValidatePlugIn(const QString& name) {

@@ -32,8 +32,9 @@ inline constexpr int kEncoderOptionsBlockSize = 220;
 bool OnTheFlySetUp(const QString& encoderName, const PathParts& wavParts, CDDAReadRequest& request,
                    EncoderSettings& settings, int trackNumber, const TagInfo& tag, OnTheFlyState& state);
 // After the read: on success the MP3 is tagged and the file put under its own name; on failure the working
-// file goes. The options block is given back either way.
-void OnTheFlyTearDown(EncoderSettings& settings, const TagInfo& tag, OnTheFlyState& state, bool readOk);
+// file goes. The options block is given back either way. False when a successful read's file could not be
+// put in place (the encoder left none, or the rename failed): the rip has then failed after all.
+bool OnTheFlyTearDown(EncoderSettings& settings, const TagInfo& tag, OnTheFlyState& state, bool readOk);
 
 void BuildWMASettings(EncoderSettings& s, const TagInfo& tag, OnTheFlyState& state);
 void BuildACMSettings(EncoderSettings& s);

@@ -111,7 +111,7 @@ bool PreSizeWavFile(const CDDAReadRequest& request) {
     const std::int64_t size =
         static_cast<std::int64_t>(request.EndSector - request.StartSector) * kSectorBytes + kWavHeaderBytes;
     const QByteArray path = QFile::encodeName(RequestPath(request));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     // posix_fallocate really takes the blocks, so a disk that cannot hold the track says so now.
     const int error = size > 0 ? posix_fallocate(fd, 0, size) : 0;
@@ -171,7 +171,7 @@ bool ASPIReadTrack(int trackNumber, CDDAReadRequest& request, const QString& wav
     if (encodeWhileReading && !simulate) {
         LogWrite(kLogProgram, QStringLiteral("Setting up OnTheFly compression."), 5);
         if (!OnTheFlySetUp(encoderName, SplitPath(wavPath), request, settings, trackNumber, tag, onTheFly)) {
-            OnTheFlyTearDown(settings, tag, onTheFly, false);
+            static_cast<void>(OnTheFlyTearDown(settings, tag, onTheFly, false));
             LastReadError = CDDA_PLUGIN;
             return false;
         }
@@ -191,6 +191,7 @@ bool ASPIReadTrack(int trackNumber, CDDAReadRequest& request, const QString& wav
     } else {
         request.AnalysePeaks = 1;
         cd.PeakAnalysis = true;
+        request.WriteInPlace = 0;
         if (!simulate) {
             RemoveStaleRipFiles(wavPath);
             if (cd.PreAllocateDiskSpace) {
@@ -199,9 +200,9 @@ bool ASPIReadTrack(int trackNumber, CDDAReadRequest& request, const QString& wav
                     LastReadError = CDDA_WRITE_FAILED;
                     return false;
                 }
-                // The reader writes beside its output and renames over it: the reservation has proved the
-                // room and is handed back as the read begins.
-                KillFile(output.WavWorkingPath);
+                // The reader fills the reserved working file where it lies, so the blocks stay reserved for
+                // the whole read; the file gets its own name only once it is finished.
+                request.WriteInPlace = 1;
             }
         }
     }
@@ -247,7 +248,7 @@ bool ASPIReadTrack(int trackNumber, CDDAReadRequest& request, const QString& wav
             code = kReadDiscChanged;
         }
     }
-    const bool ok = code == CDDA_OK;
+    bool ok = code == CDDA_OK;
     if (ok) {
         LogWrite(kLogAspi, QStringLiteral("Read track OK."), 5);
         LastReadError = 0;
@@ -258,7 +259,10 @@ bool ASPIReadTrack(int trackNumber, CDDAReadRequest& request, const QString& wav
     }
     if (onTheFly.Active) {
         LogWrite(kLogProgram, QStringLiteral("Deiniting OnTheFly software."), 5);
-        OnTheFlyTearDown(settings, tag, onTheFly, ok);
+        if (!OnTheFlyTearDown(settings, tag, onTheFly, ok)) {
+            ok = false;
+            LastReadError = CDDA_WRITE_FAILED;
+        }
         output.EncodedPath = onTheFly.FinalFile;
     }
     return ok;

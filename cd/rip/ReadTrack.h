@@ -26,7 +26,8 @@ struct RipOutput {
 bool ASPIReadTrack(int trackNumber, CDDAReadRequest& request, const QString& wavPath, CDDAProgressCallback callback,
                    const TagInfo& tag, RipOutput& output, const QString& expectedDiscId = {});
 
-// Reserves the WAV file's space (header included) at the request's output path. False when the disk cannot
+// Reserves the WAV file's space (header included) at the request's output path: the file is made afresh
+// with all its blocks taken, for the reader to fill in place. False, and no file left, when the disk cannot
 // hold it.
 bool PreSizeWavFile(const CDDAReadRequest& request);
 

@@ -1,10 +1,13 @@
 #include "cd/ui/CDDBForm.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "cd/ui/CDDBMatchList.h"
@@ -13,6 +16,7 @@
 #include "foundation/Texts.h"
 #include "foundation/UserQuestions.h"
 #include "foundation/ui/ApplyLanguage.h"
+#include "foundation/ui/DesktopActions.h"
 #include "foundation/ui/FlatLook.h"
 
 namespace quorvel {
@@ -46,6 +50,16 @@ CDDBForm::CDDBForm(QWidget* parent)
     progress_->setRange(0, kLastStep);
     progress_->setTextVisible(false);
     cancel_ = MakeCoolButton(this, QStringLiteral("CancelBut"), kTextCancel);
+    logo_ = new QToolButton(this);
+    logo_->setObjectName(QStringLiteral("CDDBLogo"));
+    // The program's own icon resources, when they are linked in; the web address is always shown as a tip.
+    logo_->setIcon(QIcon(QStringLiteral(":/quorvel/icons/CDDB.svg")));
+    logo_->setIconSize(QSize(32, 32));
+    logo_->setText(QStringLiteral("CDDB"));
+    logo_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    logo_->setAutoRaise(true);
+    logo_->setToolTip(QString::fromLatin1(kCddbWebSite));
+    logo_->setCursor(Qt::PointingHandCursor);
     status_ = new QStatusBar(this);
     status_->setObjectName(QStringLiteral("CDDBStatus"));
     status_->setSizeGripEnabled(false);
@@ -59,10 +73,15 @@ CDDBForm::CDDBForm(QWidget* parent)
     layout->addWidget(contactInfo_);
     layout->addWidget(list_, 1);
     layout->addWidget(progress_);
-    layout->addWidget(cancel_, 0, Qt::AlignRight);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(logo_);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel_);
+    layout->addLayout(buttons);
     layout->addWidget(status_);
     setMinimumSize(420, 300);
     ConnectClick(cancel_, this, SLOT(CancelBut_Click()));
+    connect(logo_, &QToolButton::clicked, this, &CDDBForm::CDDBLogo_Click);
     connect(list_, &CDDBMatchList::MatchChosen, this, [this](int index) { lookup_.SelectMatch(index); });
     connect(&lookup_, &CddbLookup::Finished, this, [this] { SetButtonEnabled(cancel_, false); });
 }
@@ -87,6 +106,14 @@ void CDDBForm::ShowMessage(bool isError, const QString& text) {
 void CDDBForm::ChooseMatch(const std::vector<CddbMatch>& matches) { list_->SetMatches(matches); }
 
 void CDDBForm::CancelBut_Click() { lookup_.Cancel(); }
+
+void CDDBForm::CDDBLogo_Click() {
+    // Shown pressed while the desktop opens the site, which may take a moment.
+    logo_->setDown(true);
+    logo_->repaint();
+    OpenURL(QString::fromLatin1(kCddbWebSite));
+    logo_->setDown(false);
+}
 
 void CDDBForm::showEvent(QShowEvent* event) {
     ApplyLanguage(this);

@@ -10,6 +10,7 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 class QStatusBar;
+class QToolButton;
 
 namespace quorvel {
 
@@ -40,6 +41,7 @@ protected:
 
 private slots:
     void CancelBut_Click();
+    void CDDBLogo_Click();
 
 private:
     CddbLookup lookup_;
@@ -50,6 +52,7 @@ private:
     CDDBMatchList* list_;
     QListWidget* dialogue_[2];
     QWidget* cancel_;
+    QToolButton* logo_;
     bool flat_ = false;
 };
 

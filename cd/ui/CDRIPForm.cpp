@@ -144,7 +144,8 @@ CDRIPForm::CDRIPForm()
 }
 
 CDRIPForm::~CDRIPForm() {
-    if (running_) Unload();
+    // This class's own unload: a derived window is gone by now.
+    if (running_) CDRIPForm::Unload();
 }
 
 QLabel* CDRIPForm::AddLabel(const char* name, int textId) {

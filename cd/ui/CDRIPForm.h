@@ -21,7 +21,7 @@ namespace quorvel {
 
 class frmNotify;
 
-class CDRIPForm : public QWidget, public NotifyStyleForm, public RipWindow {
+class CDRIPForm final : public QWidget, public NotifyStyleForm, public RipWindow {
     Q_OBJECT
 public:
     CDRIPForm();

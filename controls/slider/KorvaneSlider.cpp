@@ -22,6 +22,12 @@ int ButtonCode(Qt::MouseButton b) {
     return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0;
 }
 
+// Hit tests count all four edges of the drawn rectangle, the far ones included (right = left + width).
+bool OnRect(const QRect& r, QPoint at) {
+    return !r.isEmpty() && at.x() >= r.left() && at.x() <= r.left() + r.width() && at.y() >= r.top() &&
+           at.y() <= r.top() + r.height();
+}
+
 }  // namespace
 
 KorvaneSlider::KorvaneSlider(QWidget* parent) : QWidget(parent) {
@@ -182,10 +188,10 @@ void KorvaneSlider::keyPressEvent(QKeyEvent* event) {
 void KorvaneSlider::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
-        if (thumbRect_.contains(at)) {
+        if (OnRect(thumbRect_, at)) {
             dragging_ = true;
             grabOffset_ = at - thumbRect_.topLeft();
-        } else if (trackRect_.contains(at)) {
+        } else if (OnRect(trackRect_, at)) {
             const float direction = rangeInverted_ ? -1 : 1;
             const bool before =
                 orientation_ == Vertical ? at.y() < thumbRect_.bottom() + 1 : at.x() < thumbRect_.right() + 1;

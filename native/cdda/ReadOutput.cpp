@@ -51,10 +51,10 @@ std::int32_t ReadOutput::StartEncoder(EncoderSettings* settings) {
     return CDDA_OK;
 }
 
-std::int32_t ReadOutput::OpenFile(const char* path) {
+std::int32_t ReadOutput::OpenFile(const char* path, bool inPlace) {
     if (!path || !*path) return CDDA_CANNOT_OPEN;
-    file_ = std::make_unique<quorvel::AtomicFile>(path);
-    if (!file_->Open()) {
+    file_ = std::make_unique<OutputFile>();
+    if (!file_->Open(path, inPlace)) {
         file_.reset();
         return CDDA_CANNOT_OPEN;
     }

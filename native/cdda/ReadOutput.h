@@ -1,14 +1,14 @@
 #pragma once
-// Where the read's audio goes: a 16-bit stereo 44100 Hz WAV file, written under a temporary name and renamed
-// over the output path at the end, and an encoder plug-in fed block by block ("on the fly"). Peaks are
-// gathered on the way.
+// Where the read's audio goes: a 16-bit stereo 44100 Hz WAV file (written under a temporary name and renamed
+// over the output path at the end, or written in place into a file the caller made), and an encoder plug-in
+// fed block by block ("on the fly"). Peaks are gathered on the way.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "KorvaneACM.h"
-#include "os/AtomicFile.h"
+#include "cdda/OutputFile.h"
 
 namespace korvane {
 
@@ -23,8 +23,9 @@ public:
 
     // Starts the plug-in (when on the fly): CDDA_PLUGIN on any failure.
     std::int32_t StartEncoder(EncoderSettings* settings);
-    // Creates the file and writes its header: CDDA_CANNOT_OPEN or CDDA_WRITE_FAILED.
-    std::int32_t OpenFile(const char* path);
+    // Starts the file (in place: the caller's existing file) and writes its header: CDDA_CANNOT_OPEN or
+    // CDDA_WRITE_FAILED.
+    std::int32_t OpenFile(const char* path, bool inPlace);
     // Batches writes of up to `bytes` into one (0: each block written as it comes).
     bool UseCache(std::size_t bytes);
     void AnalysePeaks(bool on) { peaks_ = on; }
@@ -42,7 +43,7 @@ public:
     const std::int32_t* PeakCells() const { return cells_; }
 
 private:
-    std::unique_ptr<quorvel::AtomicFile> file_;
+    std::unique_ptr<OutputFile> file_;
     std::uint64_t bytes_ = 0;  // written to the file, header included
     std::vector<std::uint8_t> cache_;
     std::size_t cached_ = 0;

@@ -48,7 +48,8 @@ std::int32_t Read(CDDAReadRequest& request, CDDAProgressCallback callback, Encod
 
     std::int32_t result = CDDA_OK;
     if (request.OnTheFly == 1) result = c->output.StartEncoder(settings);
-    if (result == CDDA_OK && request.NoFile != 1) result = c->output.OpenFile(request.OutputPath);
+    if (result == CDDA_OK && request.NoFile != 1)
+        result = c->output.OpenFile(request.OutputPath, request.WriteInPlace == 1);
     if (result != CDDA_OK) {
         result = c->output.Finish(result, false);
         ReportInfo none{};

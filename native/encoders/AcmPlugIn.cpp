@@ -19,7 +19,6 @@ namespace korvane {
 
 namespace {
 
-constexpr std::size_t WaveFormatBytes = 18;
 constexpr int StreamBits = 16;
 // The final flush calls the stream until it has nothing more; a stream that keeps answering is broken.
 constexpr int FlushCallLimit = 1024;

@@ -246,7 +246,11 @@ typedef struct CDDAReadRequest {
     uint8_t SwapBytes;      /* 1: the drive delivers big-endian samples */
     uint8_t SetBlockLength; /* 1: switch the drive to 2352-byte blocks (and Density) for the read, then back */
     uint8_t Density;
-    uint8_t Reserved0[4];
+    /* 1: OutputPath is a regular file the caller made (and may have reserved with posix_fallocate); the WAV
+     * file is written into it from its start, where it lies, and cut to what was written. Nothing is renamed,
+     * and the blocks of a reservation stay the file's. */
+    uint8_t WriteInPlace;
+    uint8_t Reserved0[3];
     int32_t StartSector;    /* first logical block address */
     int32_t EndSector;      /* exclusive */
     int32_t SectorsPerRead; /* sectors per read command, 1 to CDDA_MAX_SECTORS_PER_READ */
@@ -303,15 +307,17 @@ struct EncoderSettings;
 
 /* Reads [StartSector, EndSector) into the WAV file at OutputPath (unless NoFile) and/or the plug-in of `settings`
  * (when OnTheFly). The file holds exactly the sectors asked for: it is written under a temporary name beside
- * OutputPath and renamed over it at the end, so an older or pre-sized file there is replaced. A read that fails
- * after the file was started leaves it with a header true to the data written. One read at a time. The reader
- * submits its own request blocks through the transport the gateway bound. Returns a CDDA_ result. */
+ * OutputPath and renamed over it at the end, so an older or pre-sized file there is replaced; with WriteInPlace
+ * it is written into the file at OutputPath itself. A read that fails after the file was started leaves it with
+ * a header true to the data written. One read at a time. The reader submits its own request blocks through the
+ * transport the gateway bound. Returns a CDDA_ result. */
 KORVANE_API int32_t Korvane_ReadCDDASectors(CDDAReadRequest* request, CDDAProgressCallback callback,
                                             struct EncoderSettings* settings);
 
 /* Reader thread. Copies the request and the settings (with their texts), creates the request's ProgressEvent
  * and runs Korvane_ReadCDDASectors on a worker thread. Returns an opaque handle to the worker, 0 when no worker
- * could be started (Korvane_ReadCDDASectorsGetErrorCode then tells why). The handle must be closed. */
+ * could be started (Korvane_ReadCDDASectorsGetErrorCode then tells why). The handle must be closed. The
+ * options block that the settings' Options may point to is not copied: it must live until the worker ends. */
 KORVANE_API intptr_t Korvane_ReadCDDASectorsThread(CDDAReadRequest* request, void* ignored,
                                                    struct EncoderSettings* settings);
 /* Waits at most `timeoutMs` (negative: for ever) for the worker to end: -1 when it has ended, 0 on time-out. */
@@ -510,8 +516,8 @@ KORVANE_API int32_t XingAudioDeInit(PlugInInstance* slot, EncoderSettings* setti
  *
  * The library is looked for in the library folder, then at the path in the environment variable
  * QUORVEL_GOGO_LIBRARY (where the user installed it). Each call passes its arguments to the library's
- * function of the same name and returns its result; without the library every call writes why to the
- * standard error stream and returns KORVANE_GOGO_NOT_LOADED.
+ * function of the same name and returns its result. Without a loaded library every call returns
+ * KORVANE_GOGO_NOT_LOADED; MPGE_initializeWork, which loads it, also writes why to the standard error stream.
  * ------------------------------------------------------------------------------------------------------ */
 
 #define KORVANE_GOGO_NOT_LOADED 0xFFFFFFFFu

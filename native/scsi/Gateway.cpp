@@ -192,10 +192,13 @@ void GetBuffer(void* request, void* data) {
     const std::uint32_t wanted = LoadU32(caller + offsetof(SRB_ExecSCSICmd, SRB_BufLen));
     const std::uint32_t count = wanted < command->dataLength ? wanted : command->dataLength;
     if (data && count > 0) std::memcpy(data, command->data.get(), count);
-    // The caller gets its own flags and posting routine back, not the gateway's.
+    // The caller gets its own flags and posting routine back, not the gateway's. Only blocks that complete
+    // later carry the gateway's: in an adapter inquiry those bytes hold the adapter's names by now.
     const std::uint8_t code = command->block[0];
-    command->block[offsetof(SRB_Header, SRB_Flags)] = command->callerFlags;
-    StorePointer(command->block + PostProcOffset(code), command->callerPost);
+    if (CompletesLater(code)) {
+        command->block[offsetof(SRB_Header, SRB_Flags)] = command->callerFlags;
+        StorePointer(command->block + PostProcOffset(code), command->callerPost);
+    }
     std::memcpy(caller, command->block, SRB_AREA_SIZE);
 }
 

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <random>
 
 namespace quorvel {
 
@@ -20,6 +22,23 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Temporary names taken by someone else before a free one is found.
+constexpr int kMaxNameAttempts = 100;
+
+// Six letters or digits drawn at random; each thread draws from its own generator, and a name that is taken
+// already is simply drawn again.
+std::string RandomSuffix() {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local char here = 0;
+    thread_local std::mt19937_64 generator{
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (static_cast<std::uint64_t>(getpid()) << 32) ^ reinterpret_cast<std::uintptr_t>(&here)};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
+    std::string suffix(6, ' ');
+    for (char& c : suffix) c = kAlphabet[pick(generator)];
+    return suffix;
 }
 
 }  // namespace
@@ -46,25 +65,21 @@ bool AtomicFile::Open() {
         size_ = 0;
         return true;
     }
-    // A leading dot keeps the unfinished file out of ordinary listings; the pattern is unique per call.
-    std::string pattern = FolderOf(finalPath_) + "/." + NameOf(finalPath_) + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return Fail(errno);
-    // mkstemp makes the file 0600; a finished file gets the permissions a newly created one would.
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (fchmod(fd, 0666 & ~mask) != 0) {
-        const int err = errno;
-        close(fd);
-        unlink(name.data());
-        return Fail(err);
+    // A leading dot keeps the unfinished file out of ordinary listings. The file is made with the mode a newly
+    // created file gets, the process's umask applied by the kernel: reading the umask means setting it, and
+    // another thread creating a file in between would get a file anyone may write.
+    const std::string stem = FolderOf(finalPath_) + "/." + NameOf(finalPath_) + ".";
+    for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+        const std::string name = stem + RandomSuffix();
+        const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return Fail(errno);
+        fd_ = fd;
+        tempPath_ = name;
+        size_ = 0;
+        return true;
     }
-    fd_ = fd;
-    tempPath_ = name.data();
-    size_ = 0;
-    return true;
+    return Fail(EEXIST);
 }
 
 bool AtomicFile::Write(const void* data, std::size_t size) {

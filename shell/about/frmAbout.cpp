@@ -2,13 +2,14 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QPushButton>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
+#include "cd/ui/CoolButtons.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/SystemInfo.h"
@@ -108,15 +109,10 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFi
     links->addWidget(NewLink("LabelSupport", QStringLiteral("mailto:") + QLatin1String(QUORVEL_SUPPORT_ADDRESS)), 2, 1);
     links->setColumnStretch(1, 1);
 
-    auto* ok = new QPushButton(this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setProperty(kTextTagProperty, kTextOk);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* sysInfo = new QPushButton(this);
-    sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    sysInfo->setProperty(kTextTagProperty, kTextInformation);
-    connect(sysInfo, &QPushButton::clicked, this, &frmAbout::ShowSystemInfo);
+    QWidget* ok = MakeCoolButton(this, QStringLiteral("cmdOK"), kTextOk);
+    ConnectClick(ok, this, SLOT(accept()));
+    QWidget* sysInfo = MakeCoolButton(this, QStringLiteral("cmdSysInfo"), kTextInformation);
+    ConnectClick(sysInfo, this, SLOT(ShowSystemInfo()));
 
     auto* pictures = new QVBoxLayout;
     pictures->addWidget(fx);
@@ -167,6 +163,14 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFi
 
 frmAbout::~frmAbout() {
     if (flat_) UndoFormFlat(this);
+}
+
+void frmAbout::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QLabel* frmAbout::NewLabel(const char* name, int textId) {

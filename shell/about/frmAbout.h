@@ -5,7 +5,6 @@
 #include <QDialog>
 
 class QLabel;
-class QPushButton;
 
 namespace quorvel {
 
@@ -17,11 +16,16 @@ public:
     explicit frmAbout(QWidget* owner = nullptr);
     ~frmAbout() override;
 
+    // Opens the box modally over `owner`, centred on it.
+    static void ShowModal(QWidget* owner);
+
+public slots:
     // Starts the system information program, or says that there is none.
     void ShowSystemInfo();
 
-    // Opens the box modally over `owner`, centred on it.
-    static void ShowModal(QWidget* owner);
+protected:
+    // Enter accepts the box, as its Accept button is the suite's own and no dialog default.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLabel* NewLabel(const char* name, int textId = 0);

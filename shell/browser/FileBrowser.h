@@ -35,6 +35,7 @@ public:
 
     // Which file list is shown: the single-selection one (false) or the multiple-selection one (true).
     void ShowMultipleList(bool multiple);
+    bool MultipleListShown() const { return multiple_; }
     void SetFilePattern(const QString& pattern, bool multiple);
     QString FilePattern(bool multiple) const;
     // The names of the single list's entries in their shown order (loaded so far).

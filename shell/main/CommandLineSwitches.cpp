@@ -42,8 +42,11 @@ void ScsiResetCommand(const QString& argument) {
     const CommandLineTokens parts = SplitCommandLine(argument, QStringLiteral(":"), 4);
     const auto number = [&parts](int i) { return i < parts.Tokens.size() ? parts.Tokens.at(i).toInt() : 0; };
     ASPIInitialize();
-    ASPIResetDevice(number(1), number(2), number(3));
-    CurrentUserQuestions().ShowMessage(title, QStringLiteral("SCSI reseted"), MessageIcon::Information);
+    // A reset the drive refused is said to have failed.
+    if (ASPIResetDevice(number(1), number(2), number(3)))
+        CurrentUserQuestions().ShowMessage(title, QStringLiteral("SCSI reseted"), MessageIcon::Information);
+    else
+        CurrentUserQuestions().ShowMessage(title, QStringLiteral("SCSI reset failed"), MessageIcon::Error);
 }
 
 void RunUninstaller() {

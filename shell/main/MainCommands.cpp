@@ -47,8 +47,7 @@ constexpr int kTextOtherVersion = 1995;
 constexpr int kTextTranslationVersion = 1996;
 constexpr int kTextAfterRestart = 1997;
 constexpr int kTextTranslator = 1998;
-// No text of the tables says this; it stands in English in every language, as the drive wait's box does.
-constexpr char kTrashRefused[] = "The file could not be moved to the trash and has been kept:\n%1";
+constexpr int kTextTrashRefused = 1542;
 
 QString Title() { return QString::fromUtf8(kProgramTitle); }
 
@@ -129,7 +128,7 @@ void DeleteCurrentFile(frmMain& window) {
     cFile file;
     file.SetFullFileName(path);
     if (!PrepareHomeTrash() || !file.Delete(true)) {
-        CurrentUserQuestions().ShowMessage(Title(), QString::fromLatin1(kTrashRefused).arg(path), MessageIcon::Warning);
+        CurrentUserQuestions().ShowMessage(Title(), FormatText(kTextTrashRefused, path), MessageIcon::Warning);
         return;
     }
     FileBrowser* browser = window.Browser();

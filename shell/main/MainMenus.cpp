@@ -60,9 +60,6 @@ constexpr const char* kSelfKeyedImages[] = {
     "mnuTechSupport",
 };
 
-// The Edit items that act on the CD page's track list only.
-constexpr const char* kCdEditItems[] = {"mnuCopyTrackInfo", "mnuEditTrackName"};
-
 QIcon ImageOf(const QString& key) {
     int index = -1;
     CDMenuIconIndex(key, index);
@@ -83,6 +80,7 @@ MainMenus::MainMenus(frmMain* window) : QObject(window), window_(window) {
     BuildEditMenu();
     BuildViewItems();
     BuildHelpMenu();
+    BuildCdMenu();
     // The menu titles keep their ids like the items do, so that a language chosen later relabels them.
     for (const auto& [name, id] : {std::pair{"mnuFile", 1269}, std::pair{"mnuEdit", 1009}, std::pair{"mnuView", 1017},
                                    std::pair{"mnuHelp", 1032}})
@@ -257,8 +255,8 @@ void MainMenus::RefreshEditItems(QWidget* focus) {
 }
 
 void MainMenus::PageShown(const QString& key) {
-    const bool cdPage = key == QLatin1String(kPageCdRipper);
-    for (const char* name : kCdEditItems) Item(QLatin1String(name))->setEnabled(cdPage);
+    cdPageShown_ = key == QLatin1String(kPageCdRipper);
+    RefreshCdMenu();
     RefreshFileMenu();
 }
 

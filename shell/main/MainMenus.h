@@ -1,6 +1,6 @@
 #pragma once
 // The main window's menu bar beyond the frame's own View switches: File, Edit, the View menu's options and
-// language items, and Help, with their shortcuts, icons, enabling rules and commands.
+// language items, CD and Help, with their shortcuts, icons, enabling rules and commands.
 
 #include <QObject>
 #include <QPointer>
@@ -35,6 +35,8 @@ public:
     // Enabling rules, run as a menu opens and as the focus moves, so that shortcuts follow them too.
     void RefreshFileMenu();
     void RefreshEditMenu();
+    // The CD menu and the Edit menu's CD items: on the CD page only, the disc's commands with a disc.
+    void RefreshCdMenu();
     // The page shown now decides the items tied to the CD page.
     void PageShown(const QString& key);
 
@@ -47,10 +49,12 @@ private:
     void BuildEditMenu();
     void BuildViewItems();
     void BuildHelpMenu();
+    void BuildCdMenu();
     void RefreshEditItems(QWidget* focus);
 
     frmMain* window_;
     std::vector<QAction*> languages_;
+    bool cdPageShown_ = false;
     struct EditItems {
         QPointer<QAction> cut, copy, paste, selectAll, invert;
     } edit_;

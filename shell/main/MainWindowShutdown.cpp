@@ -50,10 +50,14 @@ bool frmMain::Unload() {
         }
     }
     if (unloading_) return true;
+    // A rip or a pool run is stopped before its state is saved. It runs in an event loop below this call and
+    // cannot end before this returns: the close is refused now and comes back once the job has ended.
+    if (!StopRunningJob([this] { QTimer::singleShot(0, this, [this] { close(); }); })) {
+        LogWrite(kLogProgram, QStringLiteral("Shut-down waits for the running job to stop"), 3);
+        return false;
+    }
     unloading_ = true;
     cdRipper_->TearDown();
-    // A rip or a pool run is stopped before its state is saved.
-    StopRunningJob();
     SaveAudioQueue();
     WaitForDriveCommands();
 

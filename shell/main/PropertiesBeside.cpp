@@ -1,6 +1,7 @@
 #include "shell/main/PropertiesBeside.h"
 
 #include <QEvent>
+#include <QListView>
 #include <QScreen>
 #include <QWidget>
 
@@ -15,7 +16,19 @@ namespace quorvel {
 PropertiesBeside::PropertiesBeside(QWidget* mainWindow, QWidget* browserArea, FileBrowser* browser)
     : QObject(mainWindow), main_(mainWindow), browserArea_(browserArea), browser_(browser) {
     main_->installEventFilter(this);
-    connect(browser_, &FileBrowser::FileChosen, this, &PropertiesBeside::FileChosen);
+    connect(browser_, &FileBrowser::FileChosen, this, [this](const QString& name) {
+        if (!browser_->MultipleListShown()) FileChosen(name);
+    });
+    // The pool page's list shows its current entry, as the tag editor's does.
+    connect(browser_->FileBoxM()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (browser_->MultipleListShown()) FileChosen(ShownFileName());
+    });
+}
+
+QString PropertiesBeside::ShownFileName() const {
+    if (!browser_->MultipleListShown()) return browser_->SelectedFileName();
+    const QModelIndex current = browser_->FileBoxM()->currentIndex();
+    return current.isValid() ? current.data().toString() : QString();
 }
 
 PropertiesBeside::~PropertiesBeside() { delete window_; }
@@ -47,9 +60,18 @@ void PropertiesBeside::Show(bool shown) {
         window_->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
         window_->setFocusPolicy(Qt::NoFocus);
         window_->SetParentForm(main_);
-        FileChosen(browser_->SelectedFileName());
+    }
+    FileChosen(ShownFileName());
+}
+
+void PropertiesBeside::Present(bool withFile) {
+    // An empty window has nothing to say: it comes up for a chosen file only.
+    if (!withFile || !shown_ || !main_->isVisible()) {
+        window_->SetSoftLoad(false);
+        return;
     }
     Place();
+    if (window_->isVisible()) return;
     QWidget* focused = main_->focusWidget();
     window_->SetSoftLoad(true);
     // Boxes that come up later belong to the main window: one owned by this window would hand the focus to it
@@ -74,18 +96,24 @@ void PropertiesBeside::FileChosen(const QString& name) {
     const QString path = JoinPath(browser_->Path(), name);
     if (name.isEmpty() || !FileExists(path)) {
         window_->UpdateWindowWithObject(static_cast<const cFile*>(nullptr));
+        Present(false);
         return;
     }
     cFile file;
     file.SetFullFileName(path);
     file.Identify();
     window_->UpdateWindowWithObject(&file);
+    Present(true);
 }
 
 bool PropertiesBeside::eventFilter(QObject* watched, QEvent* event) {
     if (watched == main_ && shown_ &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        Place();
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        if (event->type() == QEvent::Show && window_ && !window_->isVisible())
+            FileChosen(ShownFileName());
+        else
+            Place();
+    }
     return QObject::eventFilter(watched, event);
 }
 

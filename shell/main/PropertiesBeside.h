@@ -18,7 +18,8 @@ public:
     PropertiesBeside(QWidget* mainWindow, QWidget* browserArea, FileBrowser* browser);
     ~PropertiesBeside() override;
 
-    // Shows the window in its place (made the first time), or hides it.
+    // The page shown has a file list (or has none): the window is beside it, in its place, while a file of
+    // that list is chosen.
     void Show(bool shown);
     MP3Propiedades* Window() const { return window_; }
     // Where the window goes for a main window at `main` (frame included), on a screen with `available` room.
@@ -29,6 +30,8 @@ protected:
 
 private:
     void Place();
+    void Present(bool withFile);
+    QString ShownFileName() const;
     void FileChosen(const QString& name);
 
     QWidget* main_;

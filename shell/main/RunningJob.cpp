@@ -1,25 +1,32 @@
 #include "shell/main/RunningJob.h"
 
-#include "desktop/Wait.h"
-
 namespace quorvel {
 
 namespace {
 std::function<void()> runningStop;
-// A job that does not stop is not waited for beyond this; the shut-down goes on.
-constexpr int kStopWaitMs = 20000;
+std::function<void()> afterJob;
 }  // namespace
 
 void SetRunningJobStop(std::function<void()> stop) { runningStop = std::move(stop); }
-void ClearRunningJob() { runningStop = nullptr; }
+
+void ClearRunningJob() {
+    runningStop = nullptr;
+    if (!afterJob) return;
+    const std::function<void()> after = std::move(afterJob);
+    afterJob = nullptr;
+    after();
+}
+
 bool JobRunning() { return static_cast<bool>(runningStop); }
 
-void StopRunningJob() {
-    if (!runningStop) return;
+bool StopRunningJob(std::function<void()> whenEnded) {
+    if (!runningStop) return true;
+    afterJob = nullptr;
     const std::function<void()> stop = runningStop;
     stop();
-    WaitUntil([] { return !runningStop; }, kStopWaitMs);
-    runningStop = nullptr;
+    if (!runningStop) return true;
+    afterJob = std::move(whenEnded);
+    return false;
 }
 
 }  // namespace quorvel

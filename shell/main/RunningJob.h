@@ -7,9 +7,12 @@
 namespace quorvel {
 
 void SetRunningJobStop(std::function<void()> stop);
+// The job has ended; what waited for its end runs now.
 void ClearRunningJob();
 bool JobRunning();
-// Asks the running job to stop and waits (window events running) until it has cleared itself.
-void StopRunningJob();
+// Asks the running job to stop. Jobs run in an event loop nested under the caller, so they can only end once
+// the caller has returned: true when the job ended at once, else `whenEnded` runs as soon as it has cleared
+// itself. Never waits.
+bool StopRunningJob(std::function<void()> whenEnded);
 
 }  // namespace quorvel

@@ -164,7 +164,13 @@ frmMain::frmMain() {
         SetStatusText(state);
         panels_[2]->setText(time);
     });
-    connect(audioPool_, &AudioPoolPage::BatchFinished, this, &frmMain::Update);
+    // After a rip, an extraction as one file and a batch: the power action the user asked for.
+    connect(cdRipper_, &CdRipperPage::ExtractionFinished, this, &frmMain::PowerActionAfterWork);
+    connect(cdRipper_, &CdRipperPage::LeastWidthChanged, this, &frmMain::FitMinimumSize);
+    connect(audioPool_, &AudioPoolPage::BatchFinished, this, [this] {
+        Update();
+        PowerActionAfterWork();
+    });
     // The drive is not polled while a batch runs; the rip window of the batch is put back in place first.
     audioPool_->SetBatchGuard([this](bool running) {
         if (running) {
@@ -250,7 +256,7 @@ void frmMain::Load() {
     }
     LoadStep([this] {
         poolJobs_->Install();
-        SetTocRefresh([this] { cdRipper_->CDRefreshProc(true); });
+        SetTocRefresh([this] { cdRipper_->RefreshTocForJob(); });
         InstallDiscTitleLookup();
     });
     LoadStep([this] {
@@ -326,13 +332,18 @@ void frmMain::Load() {
 
 void frmMain::RestorePlacement() {
     const StoredPlacement p = ReadStoredPlacement();
-    // The stored limits are a floor; the pages' own layouts may need more, and nothing may be clipped.
-    const QSize needed = minimumSizeHint();
-    setMinimumSize(std::max(kMinWindowWidthTwips / kTwipsPerPixel, needed.width()),
-                   std::max(kMinWindowHeightTwips / kTwipsPerPixel, needed.height()));
+    FitMinimumSize();
     setGeometry(p.Window);
     // The bars are placed once the window has its size; a splitter not yet laid out would share them out anew.
     storedSplitters_ = {p.SplitterH, p.SplitterV};
+}
+
+void frmMain::FitMinimumSize() {
+    // The stored limits are a floor; the pages' own layouts may need more (longer texts in another language, a
+    // larger font), and nothing may be clipped.
+    const QSize needed = minimumSizeHint();
+    setMinimumSize(std::max(kMinWindowWidthTwips / kTwipsPerPixel, needed.width()),
+                   std::max(kMinWindowHeightTwips / kTwipsPerPixel, needed.height()));
 }
 
 void frmMain::StorePlacement() {
@@ -413,6 +424,8 @@ void frmMain::SwitchModule(const QString& key) {
     menus_->PageShown(key);
     properties_->Show(!cdPage);
     if (cdPage) cdRipper_->BringUp();
+    // A page prepared just now may need more room than the window was allowed so far.
+    FitMinimumSize();
 }
 
 void frmMain::ToolButtonClicked(const QString& key) {
@@ -478,6 +491,7 @@ void frmMain::RefreshLanguage() {
     cdRipper_->RefreshLanguage();
     audioPool_->RefreshLanguage();
     if (ModuleState.Current == QLatin1String(kPageTagEditor)) RefreshID3StatusBar();
+    FitMinimumSize();
 }
 
 void frmMain::RefreshID3StatusBar() { SetStatusText(tagEditor_->StatusText()); }

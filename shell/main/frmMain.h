@@ -56,7 +56,8 @@ public:
     // The window's load: language, caption, stored places, settings, browser, first page, configuration check.
     void Load();
     bool Loaded() const { return loaded_; }
-    // The orderly shut-down. False when it was refused (a window that must be closed first is open).
+    // The orderly shut-down. False when it was refused: a window that must be closed first is open, or a running
+    // job was asked to stop, after which the window closes by itself.
     bool Unload();
     bool Unloading() const { return unloading_; }
 
@@ -116,6 +117,7 @@ private:
     void ApplyTextInButtonBar();
     void Update();
     void RestorePlacement();
+    void FitMinimumSize();
     void StorePlacement();
 
     FileBrowser* browser_ = nullptr;

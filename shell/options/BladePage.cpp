@@ -18,8 +18,7 @@
 namespace quorvel {
 
 BladePage::BladePage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frmCompression(3)", parent) {
-    auto* credit = MakeLabel(this, "lblBladeCredit", 0,
-                             QStringLiteral("The Blade encoder library: its authors' work, built into this suite."));
+    auto* credit = MakeLabel(this, "lblBladeCredit", 1611);
     credit->setWordWrap(true);
     auto* bitsFrame = MakeGroup(this, "FrameBladeBits", 1132);
     bits_ = new BitrateChoiceGroup(BladeBitrates(), 3, bitsFrame);
@@ -35,11 +34,11 @@ BladePage::BladePage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frm
     private_ = MakeCheck(this, "CheckBladeDLLPrivate", 1303);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(credit, 0, 0, 1, 3);
+    layout->addWidget(credit, 0, 0, 1, 4);
     layout->addWidget(bitsFrame, 1, 0, 7, 1);
     layout->addWidget(MakeLabel(this, "lblBladeFreq", 1133), 1, 1);
     layout->addWidget(freq_, 1, 2);
-    layout->addWidget(MakeLabel(this, "lblBladePan", 0, QStringLiteral("Mode")), 2, 1);
+    layout->addWidget(MakeLabel(this, "lblBladePan", 1601), 2, 1);
     layout->addWidget(pan_, 2, 2);
     int row = 3;
     for (QCheckBox* c : {crc_, onTheFly_, copyright_, original_, private_}) layout->addWidget(c, row++, 1, 1, 2);

@@ -13,6 +13,7 @@
 #include "foundation/Texts.h"
 #include "foundation/UserQuestions.h"
 #include "foundation/ui/DesktopActions.h"
+#include "shell/icons/ImageList.h"
 #include "shell/options/OptionControls.h"
 #include "shell/options/frmOptions.h"
 
@@ -35,8 +36,13 @@ CddbPage::CddbPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "Frame
     proxy_[1] = MakeEdit(this, "CDDBProxy(1)", 5);
     usePlayerIni_ = MakeCheck(this, "CDDBUseCDPlayer", 1266);
     playerIni_ = MakeEdit(this, "CDDBCDPlayerINI");
-    auto* logo = MakeButton(this, "CDDBLogo", 0, QStringLiteral("CDDB"));
+    auto* logo = MakeButton(this, "CDDBLogo", 1162);
     logo->setFlat(true);
+    // The service's badge beside its name; a press shows the button raised, the release flat again.
+    const ImageList& images = StandardImageList();
+    logo->setIcon(images.Icon(images.IndexOf(QStringLiteral("CDDB"))));
+    logo->setIconSize(QSize(32, 32));
+    logo->setToolTip(QString::fromLatin1(kCddbSite));
     logo->setCursor(Qt::PointingHandCursor);
     auto* list = MakeButton(this, "CDDBGetList", 1167);
     list->setEnabled(false);

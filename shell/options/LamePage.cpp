@@ -48,7 +48,7 @@ LamePage::LamePage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frmCo
     fixedFrame_ = MakeGroup(this, "FrameLameBits", 1132);
     bits_ = new BitrateChoiceGroup(LameBitrates(), 3, fixedFrame_);
     (new QVBoxLayout(fixedFrame_))->addWidget(bits_);
-    vbrFrame_ = MakeGroup(this, "FrameLameVBRBits", 0, QStringLiteral("VBR"));
+    vbrFrame_ = MakeGroup(this, "FrameLameVBRBits", 1604);
     maxRate_ = MakeList(vbrFrame_, "ComboLameMaxBitrate");
     minRate_ = MakeList(vbrFrame_, "ComboLameMinBitrate");
     auto* vbrGrid = new QGridLayout(vbrFrame_);
@@ -66,7 +66,7 @@ LamePage::LamePage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frmCo
     copyright_ = MakeCheck(this, "CheckLameDLLCopyright", 1304);
     original_ = MakeCheck(this, "CheckLameDLLOriginal", 1305);
     private_ = MakeCheck(this, "CheckLameDLLPrivate", 1303);
-    vbr_ = MakeCheck(this, "CheckLameDLLVBR", 0, QStringLiteral("VBR"));
+    vbr_ = MakeCheck(this, "CheckLameDLLVBR", 1604);
     slider_ = new QualitySlider("SlideLameDLLVBR", this);
     auto* qualityFrame = MakeGroup(this, "FrameLameQuality", 1181);
     auto* qualityRow = new QVBoxLayout(qualityFrame);
@@ -81,7 +81,7 @@ LamePage::LamePage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frmCo
     layout->addWidget(vbrFrame_, 0, 0, 8, 1);
     layout->addWidget(MakeLabel(this, "lblLameFreq", 1133), 0, 1);
     layout->addWidget(freq_, 0, 2);
-    layout->addWidget(MakeLabel(this, "lblLamePan", 0, QStringLiteral("Mode")), 1, 1);
+    layout->addWidget(MakeLabel(this, "lblLamePan", 1601), 1, 1);
     layout->addWidget(pan_, 1, 2);
     layout->addWidget(mpegLevel_, 2, 1, 1, 2);
     int row = 3;

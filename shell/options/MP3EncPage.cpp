@@ -24,11 +24,11 @@ MP3EncPage::MP3EncPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "f
     bits_ = new BitrateChoiceGroup(MP3EncBitrates(), 4, bitsFrame);
     (new QVBoxLayout(bitsFrame))->addWidget(bits_);
     crc_ = MakeCheck(this, "CheckMP3EncCRC", 1151);
-    mono_ = MakeCheck(this, "CheckMP3EncMono", 0, QStringLiteral("Mono"));
+    mono_ = MakeCheck(this, "CheckMP3EncMono", 1602);
     hide_ = MakeCheck(this, "CheckMP3EncHide", 1148);
-    noIStereo_ = MakeCheck(this, "CheckMP3EncIS", 0, QStringLiteral("No IStereo"));
-    // The arrows stop at 0 and 9; the box takes one digit.
-    quality_ = MakeSpin(this, "TextMP3EncQuality", 0, 9);
+    noIStereo_ = MakeCheck(this, "CheckMP3EncIS", 1603);
+    // The arrows stop at 0 and 9, with a beep; the box takes one digit.
+    quality_ = MakeSpin(this, "TextMP3EncQuality", 0, 9, true);
     freq_ = MakeList(this, "ComboMP3EncFreq");
     FillList(freq_, MP3EncSampleRates());
 

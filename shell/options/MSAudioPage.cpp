@@ -59,7 +59,7 @@ MSAudioPage::MSAudioPage(frmOptions& form, QWidget* parent) : OptionsPage(form, 
     layout->addWidget(bitsFrame, 0, 0, 4, 1);
     layout->addWidget(MakeLabel(this, "lblMSAudioFreq", 1133), 0, 1);
     layout->addWidget(freq_, 0, 2);
-    layout->addWidget(MakeLabel(this, "lblMSAudioPan", 0, QStringLiteral("Mode")), 1, 1);
+    layout->addWidget(MakeLabel(this, "lblMSAudioPan", 1601), 1, 1);
     layout->addWidget(pan_, 1, 2);
     layout->addWidget(onTheFly_, 2, 1, 1, 2);
     auto* info = new QGridLayout;

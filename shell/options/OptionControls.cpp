@@ -1,5 +1,6 @@
 #include "shell/options/OptionControls.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -70,17 +71,22 @@ constexpr int kTypedLimit = 99999;
 
 class RuleSpinBox final : public QSpinBox {
 public:
-    RuleSpinBox(int arrowMinimum, int arrowMaximum, QWidget* parent)
-        : QSpinBox(parent), arrowMinimum_(arrowMinimum), arrowMaximum_(arrowMaximum) {
+    RuleSpinBox(int arrowMinimum, int arrowMaximum, bool beepAtEnds, QWidget* parent)
+        : QSpinBox(parent), arrowMinimum_(arrowMinimum), arrowMaximum_(arrowMaximum), beepAtEnds_(beepAtEnds) {
         setRange(-kTypedLimit, kTypedLimit);
     }
     void stepBy(int steps) override {
         const int target = std::clamp(value() + steps, arrowMinimum_, arrowMaximum_);
-        if (target != value()) setValue(target);
+        if (target != value())
+            setValue(target);
+        else if (beepAtEnds_)
+            QApplication::beep();
     }
 
 protected:
     StepEnabled stepEnabled() const override {
+        // A box that beeps at its ends keeps both arrows, so the arrow that can go no further answers.
+        if (beepAtEnds_) return StepUpEnabled | StepDownEnabled;
         StepEnabled enabled = StepNone;
         if (value() < arrowMaximum_) enabled |= StepUpEnabled;
         if (value() > arrowMinimum_) enabled |= StepDownEnabled;
@@ -90,12 +96,13 @@ protected:
 private:
     int arrowMinimum_;
     int arrowMaximum_;
+    bool beepAtEnds_;
 };
 
 }  // namespace
 
-QSpinBox* MakeSpin(QWidget* parent, const char* name, int arrowMinimum, int arrowMaximum) {
-    auto* spin = new RuleSpinBox(arrowMinimum, arrowMaximum, parent);
+QSpinBox* MakeSpin(QWidget* parent, const char* name, int arrowMinimum, int arrowMaximum, bool beepAtEnds) {
+    auto* spin = new RuleSpinBox(arrowMinimum, arrowMaximum, beepAtEnds, parent);
     spin->setObjectName(QString::fromLatin1(name));
     // The rules run when a value is complete (Enter, leaving the box, an arrow step), not on every digit.
     spin->setKeyboardTracking(false);

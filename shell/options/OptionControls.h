@@ -27,8 +27,8 @@ QGroupBox* MakeGroup(QWidget* parent, const char* name, int textId, const QStrin
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength = 0);
 QComboBox* MakeList(QWidget* parent, const char* name);
 // A number box whose arrows stop at `arrowMinimum` and `arrowMaximum`; a typed value outside them is left to
-// the page's rules to correct.
-QSpinBox* MakeSpin(QWidget* parent, const char* name, int arrowMinimum, int arrowMaximum);
+// the page's rules to correct. With `beepAtEnds`, an arrow that can go no further beeps.
+QSpinBox* MakeSpin(QWidget* parent, const char* name, int arrowMinimum, int arrowMaximum, bool beepAtEnds = false);
 
 // Fills a list from a table.
 void FillList(QComboBox* list, const ChoiceTable& table);

@@ -18,10 +18,10 @@ namespace quorvel {
 
 PsytelPage::PsytelPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frmCompression(4)", parent) {
     program_ = new ProgramPathRow(4, QStringLiteral("Psytel MP4"), QStringLiteral("mp4"), this);
-    aacFrame_ = MakeGroup(this, "PsytelMP4Bit(0)", 0, QStringLiteral("AAC"));
+    aacFrame_ = MakeGroup(this, "PsytelMP4Bit(0)", 1605);
     aac_ = new BitrateChoiceGroup(PsytelAACBitrates(), 2, aacFrame_);
     (new QVBoxLayout(aacFrame_))->addWidget(aac_);
-    tvqFrame_ = MakeGroup(this, "PsytelMP4Bit(1)", 0, QStringLiteral("Twin VQ"));
+    tvqFrame_ = MakeGroup(this, "PsytelMP4Bit(1)", 1606);
     tvq_ = new BitrateChoiceGroup(PsytelTVQBitrates(), 1, tvqFrame_);
     (new QVBoxLayout(tvqFrame_))->addWidget(tvq_);
     mode_ = MakeList(this, "ComboPsytelMode");

@@ -60,7 +60,7 @@ RipperPage::RipperPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "F
     readMode_ = MakeList(drives, "CDReadMode");
     speed_ = MakeList(drives, "CDSpeed");
     speed_->setEnabled(false);
-    readCDText_ = MakeCheck(drives, "CDCheckCDText", 0, QStringLiteral("Read CD-Text"));
+    readCDText_ = MakeCheck(drives, "CDCheckCDText", 1600);
     sectors_ = MakeSpin(drives, "CDReadSectorsATime", 1, 1000);
     overlap_ = MakeSpin(drives, "CDSectorsOverlapped", 0, 10);
     retries_ = MakeSpin(drives, "CDReadRetries", 0, 100);

@@ -42,7 +42,7 @@ VorbisPage::VorbisPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "f
     auto* layout = new QGridLayout(this);
     layout->addWidget(MakeLabel(this, "lblVorbisFreq", 1133), 0, 0);
     layout->addWidget(freq_, 0, 1);
-    layout->addWidget(MakeLabel(this, "lblVorbisPan", 0, QStringLiteral("Mode")), 1, 0);
+    layout->addWidget(MakeLabel(this, "lblVorbisPan", 1601), 1, 0);
     layout->addWidget(pan_, 1, 1);
     layout->addWidget(slider_, 0, 2, 3, 1);
     auto* info = new QGridLayout;

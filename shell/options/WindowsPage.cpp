@@ -49,13 +49,13 @@ WindowsPage::WindowsPage(frmOptions& form, QWidget* parent) : OptionsPage(form, 
     }
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(MakeLabel(this, "lblWinCodecs", 0, QStringLiteral("Codec")), 0, 0);
+    layout->addWidget(MakeLabel(this, "lblWinCodecs", 1607), 0, 0);
     layout->addWidget(codecs_, 0, 1, 1, 2);
-    layout->addWidget(MakeLabel(this, "lblWinFormats", 0, QStringLiteral("Format")), 1, 0);
+    layout->addWidget(MakeLabel(this, "lblWinFormats", 1608), 1, 0);
     layout->addWidget(tags_, 1, 1, 1, 2);
-    layout->addWidget(MakeLabel(this, "lblWinCombinations", 0, QStringLiteral("Attributes")), 2, 0);
+    layout->addWidget(MakeLabel(this, "lblWinCombinations", 1609), 2, 0);
     layout->addWidget(formats_, 2, 1, 1, 2);
-    layout->addWidget(MakeLabel(this, "lblACMExtension", 0, QStringLiteral("Extension")), 3, 0);
+    layout->addWidget(MakeLabel(this, "lblACMExtension", 1610), 3, 0);
     layout->addWidget(extension_, 3, 1);
     layout->addWidget(info_, 0, 3);
     layout->addWidget(qualityFrame, 4, 0, 1, 2);

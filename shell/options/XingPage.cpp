@@ -26,7 +26,7 @@ XingPage::XingPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frmCo
     FillList(freq_, XingSampleRates());
     FillList(pan_, XingModes());
     onTheFly_ = MakeCheck(this, "CheckXingOnTheFly", 1245);
-    vbr_ = MakeCheck(this, "CheckXingVBR", 0, QStringLiteral("VBR"));
+    vbr_ = MakeCheck(this, "CheckXingVBR", 1604);
     slider_ = new QualitySlider("SlideXingVBR", this);
     copyright_ = MakeCheck(this, "CheckXingCopyright", 1304);
     original_ = MakeCheck(this, "CheckXingOriginal", 1305);
@@ -35,7 +35,7 @@ XingPage::XingPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "frmCo
     layout->addWidget(bitsFrame, 0, 0, 7, 1);
     layout->addWidget(MakeLabel(this, "lblXingFreq", 1133), 0, 1);
     layout->addWidget(freq_, 0, 2);
-    layout->addWidget(MakeLabel(this, "lblXingPan", 0, QStringLiteral("Mode")), 1, 1);
+    layout->addWidget(MakeLabel(this, "lblXingPan", 1601), 1, 1);
     layout->addWidget(pan_, 1, 2);
     layout->addWidget(onTheFly_, 2, 1, 1, 2);
     layout->addWidget(copyright_, 3, 1, 1, 2);

@@ -1,5 +1,6 @@
 #include "shell/supportmail/TechSupport.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -10,12 +11,12 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "cd/ui/CoolButtons.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/Texts.h"
@@ -52,6 +53,14 @@ constexpr char kDefaultComment[] = "Comment, bugs,...\n";
 
 QString Title() { return QString::fromUtf8(kProgramTitle); }
 
+// A CoolButton shows its Caption; the push button standing in for it, its text.
+void SetButtonCaption(QWidget* button, const QString& caption) {
+    if (button->metaObject()->indexOfProperty("Caption") >= 0)
+        button->setProperty("Caption", caption);
+    else if (auto* push = qobject_cast<QAbstractButton*>(button))
+        push->setText(caption);
+}
+
 }  // namespace
 
 TechSupport::TechSupport(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -80,19 +89,13 @@ TechSupport::TechSupport(QWidget* parent) : QWidget(parent, Qt::Window) {
     list_->setObjectName(QStringLiteral("ConfigListBox"));
     list_->setMinimumHeight(160);
 
-    copy_ = new QPushButton(this);
-    copy_->setObjectName(QStringLiteral("ButCopy"));
-    copy_->setProperty(kTextTagProperty, kTextCopy);
-    send_ = new QPushButton(this);
-    send_->setObjectName(QStringLiteral("ButAction0"));
-    send_->setProperty(kTextTagProperty, kTextSend);
-    send_->setEnabled(false);
-    cancel_ = new QPushButton(this);
-    cancel_->setObjectName(QStringLiteral("ButAction1"));
-    cancel_->setProperty(kTextTagProperty, kTextCancel);
-    connect(copy_, &QPushButton::clicked, this, &TechSupport::Copy);
-    connect(send_, &QPushButton::clicked, this, &TechSupport::Send);
-    connect(cancel_, &QPushButton::clicked, this, &QWidget::close);
+    copy_ = MakeCoolButton(this, QStringLiteral("ButCopy"), kTextCopy);
+    send_ = MakeCoolButton(this, QStringLiteral("ButAction0"), kTextSend);
+    SetButtonEnabled(send_, false);
+    cancel_ = MakeCoolButton(this, QStringLiteral("ButAction1"), kTextCancel);
+    ConnectClick(copy_, this, SLOT(Copy()));
+    ConnectClick(send_, this, SLOT(Send()));
+    ConnectClick(cancel_, this, SLOT(close()));
 
     status_ = new QStatusBar(this);
     status_->setObjectName(QStringLiteral("StatusBar"));
@@ -150,7 +153,7 @@ TechSupport::TechSupport(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     report_ = BuildReportText();
     list_->addItems(SplitReportLines(report_));
-    send_->setEnabled(true);
+    SetButtonEnabled(send_, true);
 
     logoTimer_ = new QTimer(this);
     logoTimer_->setInterval(kLogoTickMs);
@@ -225,7 +228,7 @@ void TechSupport::OnFinished(SmtpOutcome outcome, const QString& detail) {
     switch (outcome) {
         case SmtpOutcome::Sent:
             cancel_->setProperty(kTextTagProperty, kTextAccept);
-            cancel_->setText(GetText(kTextAccept));
+            SetButtonCaption(cancel_, GetText(kTextAccept));
             CurrentUserQuestions().ShowMessage(Title(), QStringLiteral("OK\r\n\r\n") + detail,
                                                MessageIcon::Information);
             break;
@@ -245,8 +248,8 @@ void TechSupport::SetBusy(bool busy) {
     if (busy == busy_) return;
     busy_ = busy;
     status_->setVisible(busy);
-    send_->setEnabled(!busy);
-    cancel_->setEnabled(!busy);
+    SetButtonEnabled(send_, !busy);
+    SetButtonEnabled(cancel_, !busy);
 }
 
 void TechSupport::closeEvent(QCloseEvent* event) {

@@ -10,7 +10,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
-class QPushButton;
 class QStatusBar;
 class QTimer;
 
@@ -36,9 +35,11 @@ public:
     bool Busy() const { return busy_; }
     SmtpDialogue& Dialogue() const { return *dialogue_; }
 
+    void SetBusy(bool busy);
+
+public slots:
     void Copy();
     void Send();
-    void SetBusy(bool busy);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -52,9 +53,10 @@ private:
     std::array<QLineEdit*, 4> fields_{};
     QPlainTextEdit* comment_ = nullptr;
     QListWidget* list_ = nullptr;
-    QPushButton* copy_ = nullptr;
-    QPushButton* send_ = nullptr;
-    QPushButton* cancel_ = nullptr;
+    // The suite's own buttons (plain push buttons when the controls library is missing).
+    QWidget* copy_ = nullptr;
+    QWidget* send_ = nullptr;
+    QWidget* cancel_ = nullptr;
     QStatusBar* status_ = nullptr;
     QLabel* logo_ = nullptr;
     QTimer* logoTimer_ = nullptr;

@@ -165,7 +165,7 @@ void CDDirectTAG100::Store() {
     tags.AutoTAG = !dontTag_->isChecked();
 }
 
-void CDDirectTAG100::Accept() {
+void CDDirectTAG100::Accept() {  // NOLINT(bugprone-virtual-near-miss)
     Store();
     accept();
 }

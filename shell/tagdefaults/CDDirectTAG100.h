@@ -39,7 +39,8 @@ public:
 private:
     void DontTagClicked();
     void RefreshFields();
-    void Accept();
+    // The Accept button: stores the fields, then closes the dialog through QDialog::accept.
+    void Accept();  // NOLINT(bugprone-virtual-near-miss)
     void CancelDialog();
 
     std::array<QLineEdit*, kFieldCount> text_{};

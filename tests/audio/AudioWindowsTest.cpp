@@ -10,6 +10,7 @@
 #include "audio/ui/frmNormalize.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/Texts.h"
+#include "foundation/ui/FlatLook.h"
 
 // The font library keeps a cache for the life of the process; the leak checker sees it as lost.
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
@@ -96,6 +97,19 @@ TEST_F(AudioWindows, NormalizeWindowShowsProgressAndCancels) {
     window.CancelButton()->click();
     EXPECT_TRUE(AppSettings.Runtime.StopNormalize);
     AppSettings.Runtime.StopNormalize = false;
+}
+
+// With the hidden flat-look setting the window's controls are flat from its load until its unload.
+TEST_F(AudioWindows, NormalizeWindowTakesTheFlatLookWhileLoaded) {
+    AppSettings.General.UseFlatControls = true;
+    const int before = AttachedFlatControls();
+    {
+        frmNormalize window;
+        EXPECT_GT(AttachedFlatControls(), before);
+        window.Unload();
+        EXPECT_EQ(AttachedFlatControls(), before);
+    }
+    AppSettings.General.UseFlatControls = false;
 }
 
 }  // namespace

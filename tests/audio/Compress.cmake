@@ -6,10 +6,10 @@ quorvel_test(CompressTests
     CompressFaultsTest.cpp
     CompressWindowTest.cpp
     EncodersCatalogTest.cpp
-  LIBS QuorvelAudio QuorvelAudioUi KorvaneACM)
+  LIBS QuorvelAudio QuorvelAudioUi KorvaneACM Qt6::Test)
 target_include_directories(CompressTests PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/native/include)
 # The encoders the driver loads or starts.
-add_dependencies(CompressTests bladeenc lame_enc vorb_enc xingmp3 msacm32 wmaudsdk l3enc mp3enc mp4 quorvel-capture)
+add_dependencies(CompressTests KorvaneControls bladeenc lame_enc vorb_enc xingmp3 msacm32 wmaudsdk l3enc mp3enc mp4 quorvel-capture)
 
 # Runs one whole compression job, for the benchmarks: compress-job ENCODER SOURCE DESTINATION-FOLDER.
 add_executable(quorvel-compress-job CompressJobTool.cpp)

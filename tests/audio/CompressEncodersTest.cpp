@@ -3,34 +3,12 @@
 
 #include "CompressFixture.h"
 
-#include "audio/encoders/AcmCatalog.h"
-
 namespace quorvel::compresstest {
 
 namespace {
 
-// The first format of the codec's tag whose name holds every one of `words`; false when none.
-bool ChooseAcmFormat(const QString& codec, const QString& tag, const QStringList& words) {
-    ACMInitialize();
-    for (int i = 0; i < ACMGetDriversCount(); ++i) {
-        const std::int32_t id = ACMGetDriverHandle(i);
-        if (ACMGetDriverName(id) != codec) continue;
-        ACMFormatCatalog catalog;
-        if (!ACMEnumDriverFormats(id, catalog)) return false;
-        for (int t = 0; t < catalog.TagCount; ++t) {
-            if (catalog.Tags[static_cast<std::size_t>(t)].Name != tag) continue;
-            for (const ACMFormatEntry& f : catalog.Formats[static_cast<std::size_t>(t)]) {
-                bool all = true;
-                for (const QString& w : words) all = all && f.Name.contains(w);
-                if (!all) continue;
-                AppSettings.Compression.ACM.Codec = codec;
-                AppSettings.Compression.ACM.Format = tag;
-                AppSettings.Compression.ACM.Config = f.Name;
-                return true;
-            }
-        }
-    }
-    return false;
+bool IsInProcessEncoder(const char* name) {
+    return std::string(name) != "L3Enc" && std::string(name) != "MP3Enc" && std::string(name) != "Psytel MP4";
 }
 
 struct EncoderCase {
@@ -130,6 +108,39 @@ TEST_P(CompressEncoders, GivesAProbedTaggedFileAndOnlyThenErasesTheSource) {
     EXPECT_FALSE(QFile::exists(source)) << "the source stays after a good output";
     EXPECT_FALSE(AppSettings.Runtime.StopRip);
     EXPECT_FALSE(view_.Labels[CompressLabel::Saved].isEmpty());
+}
+
+// The faults every encoder path must survive with the source as it was and nothing left in the folders: a
+// disk that fills up during the encoding, and a 24-bit source, which no encoder takes (an in-process one
+// answers "Audio format not supported." before it starts).
+TEST_P(CompressEncoders, KeepTheSourceOnAFullDiskAndOnA24BitSource) {
+    const EncoderCase c = Cases()[GetParam()];
+    AppSettings.Compression.UsingSoftware = QLatin1String(c.Name);
+    ASSERT_TRUE(c.Configure()) << "no such codec format";
+    for (const int bits : {16, 24}) {
+        SCOPED_TRACE(bits);
+        questions_.Messages.clear();
+        const QString source = MakeSource(QStringLiteral("fault.wav"), 5.0, 44100, 2, bits);
+        const QByteArray before = Hash(source);
+        bool ok = true;
+        if (bits == 16) {
+            // The source is already written; its output may not pass 8 kB.
+            DiskFull full(8 * 1024);
+            ok = Compress(source);
+        } else {
+            ok = Compress(source);
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(Hash(source), before) << "the source changed or went";
+        EXPECT_EQ(FilesIn(Folder()), QStringList{QStringLiteral("fault.wav")});
+        EXPECT_TRUE(FilesIn(Out()).isEmpty()) << FilesIn(Out()).join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(questions_.Messages.isEmpty()) << "a failure nobody was told of";
+        if (bits == 24 && IsInProcessEncoder(c.Name)) {
+            EXPECT_TRUE(
+                questions_.Messages.join(QLatin1Char('|')).endsWith(QStringLiteral("Audio format not supported.")))
+                << questions_.Messages.join(QLatin1Char('|')).toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEncoder, CompressEncoders, ::testing::Range<std::size_t>(0, 9), [](const auto& p) {

@@ -40,29 +40,11 @@ bool ProcessGone(const QString& pidFile) {
     return kill(pid, 0) != 0;
 }
 
-// Writes beyond this many bytes fail as on a full disk, for this process only.
-class DiskFull {
-public:
-    explicit DiskFull(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{bytes, old_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~DiskFull() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    sighandler_t oldHandler_;
-};
-
 struct Fault {
     const char* Name;
     std::function<void(CompressFixture&, const QString& scripts)> Arrange;
     bool StopsBatch;
+    rlim_t DiskLimit = 0;  // writes past this many bytes fail as on a full disk (0: no limit)
 };
 
 class CompressFaults : public CompressFixture, public ::testing::WithParamInterface<int> {
@@ -131,6 +113,21 @@ std::vector<Fault> CompressFaults::Faults() {
              AppSettings.Compression.LameDLL.BitRate = 128000;
          },
          false},
+        {"NormalisationFails",
+         [](CompressFixture&, const QString&) {
+             AppSettings.Compression.UsingSoftware = QStringLiteral("LameDLL");
+             AppSettings.Compression.LameDLL.BitRate = 128000;
+             // The source's peak is half of full scale, below the lower bound: it is normalised first, on a
+             // disk that has room for the output but not for the source's new tag pairs at its end.
+             AppSettings.DSP = {false, false, false, true, 90, 95, 60};
+         },
+         false, 64 * 1024},
+        {"TaggingFails",
+         [](CompressFixture&, const QString& s) {
+             // The encoder's output fits on the disk; the tags that follow it do not.
+             UseScript(WriteEncoderScript(s, QStringLiteral("enc"), QStringLiteral("exit 0")));
+         },
+         false, 64},
     };
 }
 
@@ -150,7 +147,14 @@ TEST_P(CompressFaults, KeepTheSourceAndLeaveNoStrayFile) {
     const QByteArray before = Hash(source);
     fault.Arrange(*this, scripts);
 
-    EXPECT_FALSE(Compress(source));
+    bool ok = true;
+    if (fault.DiskLimit != 0) {
+        DiskFull full(fault.DiskLimit);
+        ok = Compress(source);
+    } else {
+        ok = Compress(source);
+    }
+    EXPECT_FALSE(ok);
 
     EXPECT_EQ(Hash(source), before) << "the source changed or went";
     EXPECT_EQ(FilesIn(Folder()), QStringList{QStringLiteral("take.wav")});
@@ -166,16 +170,22 @@ TEST_P(CompressFaults, KeepTheSourceAndLeaveNoStrayFile) {
     QFile::setPermissions(Out(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CompressFaults, ::testing::Range(0, 7), [](const auto& p) {
-    return std::string(CompressFaults::Faults()[static_cast<std::size_t>(p.param)].Name);
-});
+INSTANTIATE_TEST_SUITE_P(Table, CompressFaults, ::testing::Range(0, static_cast<int>(CompressFaults::Faults().size())),
+                         [](const auto& p) {
+                             return std::string(CompressFaults::Faults()[static_cast<std::size_t>(p.param)].Name);
+                         });
 
 // Cancel during an in-process encoding stops the worker; the unfinished output goes and the batch stops.
 TEST_F(CompressFixture, CancelDuringAnInProcessEncodingKeepsTheSource) {
-    for (const char* encoder : {"LameDLL", "MSAudio", "XingMP3"}) {
+    AppSettings.Compression.ACM.Extension = QStringLiteral("mp3");
+    ASSERT_TRUE(ChooseAcmFormat(QStringLiteral("MPEG Layer-3 Codec"), QStringLiteral("MPEG Layer-3"),
+                                {QStringLiteral("128 kBit/s"), QStringLiteral("44100 Hz"), QStringLiteral("Stereo")}));
+    for (const char* encoder : {"Windows", "BladeDLL", "LameDLL", "Ogg Vorbis", "MSAudio", "XingMP3"}) {
         SCOPED_TRACE(encoder);
         AppSettings.Compression.UsingSoftware = QLatin1String(encoder);
+        AppSettings.Compression.BladeDLL.BitRate = 128000;
         AppSettings.Compression.LameDLL.BitRate = 128000;
+        AppSettings.Compression.VorbisDLL.VBRLevel = 4;
         AppSettings.Compression.MSAudio = {{}, 128000, 44100, QStringLiteral("Stereo"), false};
         AppSettings.Compression.Xing = {{}, 128000, 44100, QStringLiteral("Stereo"), false, 0, false, false, false};
         const QString source = MakeSource(QStringLiteral("stop.wav"), 5.0);
@@ -193,6 +203,23 @@ TEST_F(CompressFixture, CancelDuringAnInProcessEncodingKeepsTheSource) {
     }
 }
 
+// A source cut short while it is encoded (another program truncated it) has lost audio: the job fails, and
+// what is left of the source stays.
+TEST_F(CompressFixture, ASourceCutShortDuringTheEncodingFailsTheJob) {
+    AppSettings.Compression.UsingSoftware = QStringLiteral("LameDLL");
+    AppSettings.Compression.LameDLL.BitRate = 128000;
+    const QString source = MakeSource(QStringLiteral("cut.wav"), 5.0);
+    // Cut when the encoder describes its stream, before its first block: one second of audio is left.
+    view_.OnLabel = [&source](CompressLabel label, const QString& text) {
+        if (label == CompressLabel::BitRate && text != QStringLiteral("??????")) QFile::resize(source, 44 + 176400);
+    };
+    EXPECT_FALSE(Compress(source));
+    EXPECT_TRUE(QFile::exists(source));
+    EXPECT_TRUE(FilesIn(Out()).isEmpty()) << FilesIn(Out()).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(questions_.Messages, QStringList{QStringLiteral("LameDLL Error processing audio data.")});
+    EXPECT_FALSE(AppSettings.Runtime.StopRip);
+}
+
 // A file that is no WAV at all is reported and dropped from the batch; it stays where it is.
 TEST_F(CompressFixture, AFileThatIsNoWavIsReportedAndDropped) {
     AppSettings.Compression.UsingSoftware = QStringLiteral("LameDLL");
@@ -206,28 +233,6 @@ TEST_F(CompressFixture, AFileThatIsNoWavIsReportedAndDropped) {
     EXPECT_EQ(questions_.Messages, QStringList{QStringLiteral("Not valid WAV file.")});
     EXPECT_TRUE(QFile::exists(source));
     EXPECT_TRUE(FilesIn(Out()).isEmpty());
-}
-
-// A full disk in the middle of an in-process encoding.
-TEST_F(CompressFixture, ADiskThatFillsUpKeepsTheSource) {
-    for (const char* encoder : {"LameDLL", "Ogg Vorbis", "MSAudio"}) {
-        SCOPED_TRACE(encoder);
-        AppSettings.Compression.UsingSoftware = QLatin1String(encoder);
-        AppSettings.Compression.LameDLL.BitRate = 128000;
-        AppSettings.Compression.MSAudio = {{}, 128000, 44100, QStringLiteral("Stereo"), false};
-        AppSettings.Compression.VorbisDLL.VBRLevel = 4;
-        const QString source = MakeSource(QStringLiteral("full.wav"), 20.0);
-        const QByteArray before = Hash(source);
-        bool ok = true;
-        {
-            // The source is 3.5 MB and already written; its output may not pass 8 kB.
-            DiskFull full(8 * 1024);
-            ok = Compress(source);
-        }
-        EXPECT_FALSE(ok);
-        EXPECT_EQ(Hash(source), before);
-        EXPECT_TRUE(FilesIn(Out()).isEmpty()) << FilesIn(Out()).join(QLatin1Char(' ')).toStdString();
-    }
 }
 
 // An ACM "wav" format with the default folders would write over its own source: the output is numbered.

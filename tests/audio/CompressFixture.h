@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,6 +19,7 @@
 
 #include "audio/compress/CompressDriver.h"
 #include "audio/compress/OutputNames.h"
+#include "audio/encoders/AcmCatalog.h"
 #include "audio/encoders/CapabilityTable.h"
 #include "audio/naming/TagInfo.h"
 #include "audio/wav/WavExtendedInfo.h"
@@ -41,6 +45,49 @@ inline QString BuildPath(const char* relative) {
     return QString::fromStdString(encoderjudge::BuildDir()) + QLatin1Char('/') + QLatin1String(relative);
 }
 
+// The first format of the codec's tag whose name holds every one of `words`; false when none.
+inline bool ChooseAcmFormat(const QString& codec, const QString& tag, const QStringList& words) {
+    ACMInitialize();
+    for (int i = 0; i < ACMGetDriversCount(); ++i) {
+        const std::int32_t id = ACMGetDriverHandle(i);
+        if (ACMGetDriverName(id) != codec) continue;
+        ACMFormatCatalog catalog;
+        if (!ACMEnumDriverFormats(id, catalog)) return false;
+        for (int t = 0; t < catalog.TagCount; ++t) {
+            if (catalog.Tags[static_cast<std::size_t>(t)].Name != tag) continue;
+            for (const ACMFormatEntry& f : catalog.Formats[static_cast<std::size_t>(t)]) {
+                bool all = true;
+                for (const QString& w : words) all = all && f.Name.contains(w);
+                if (!all) continue;
+                AppSettings.Compression.ACM.Codec = codec;
+                AppSettings.Compression.ACM.Format = tag;
+                AppSettings.Compression.ACM.Config = f.Name;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Writes beyond this many bytes fail as on a full disk, for this process and the encoders it starts.
+class DiskFull {
+public:
+    explicit DiskFull(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{bytes, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~DiskFull() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_;
+};
+
 // The window as a test sees it: every label written, and a hook run whenever the saved size is shown.
 class ScriptedView : public CompressView {
 public:
@@ -48,6 +95,7 @@ public:
     int Progress = -1;
     bool CancelEnabled = true;
     int Ticks = 0;
+    std::vector<std::pair<int, QString>> Tray;  // image and tip of every tray update
     std::function<void()> OnTick;
     std::function<void(CompressLabel, const QString&)> OnLabel;
     void SetLabel(CompressLabel label, const QString& text) override {
@@ -62,7 +110,7 @@ public:
     void SetPriorityPosition(int) override {}
     void SetCancelEnabled(bool enabled) override { CancelEnabled = enabled; }
     void ShowPriorityNotice(const QString&) override {}
-    void UpdateTray(int, const QString&) override {}
+    void UpdateTray(int image, const QString& tip) override { Tray.emplace_back(image, tip); }
 };
 
 class ScriptedQuestions : public UserQuestions {

@@ -147,6 +147,21 @@ TEST_F(EncoderSetup, AnOldL3EncRefusesAndStopsTheBatch) {
     EXPECT_TRUE(questions_.Messages[1].contains(QStringLiteral("'Options'")));
 }
 
+// The warning before the highest priority comes once in a run, whatever the answer; Cancel keeps the old one.
+TEST_F(EncoderSetup, TheHighestPriorityQuestionIsAskedOncePerRun) {
+    ResetHighestPriorityQuestion();
+    int position = 1;
+    EXPECT_EQ(SetEncoderThreadPriority(0, position, 4), -1);
+    EXPECT_EQ(position, 4);
+    ASSERT_EQ(questions_.Messages.size(), 1);
+    EXPECT_TRUE(questions_.Messages[0].startsWith(QStringLiteral("Danger! Setting highest")));
+    EXPECT_TRUE(questions_.Messages[0].contains(QStringLiteral("\r\n")));
+    position = 1;
+    EXPECT_NE(SetEncoderThreadPriority(0, position, 4), -1);
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(questions_.Messages.size(), 1);
+}
+
 TEST_F(EncoderSetup, VersionsComeFromTheEncodersFiles) {
     EXPECT_EQ(GetEncoderVersion(QStringLiteral("L3Enc"), BuildPath("libexec/quorvel/l3enc")), QStringLiteral("2.72"));
     EXPECT_EQ(GetEncoderVersion(QStringLiteral("Psytel MP4"), BuildPath("libexec/quorvel/mp4")),

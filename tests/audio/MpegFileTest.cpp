@@ -103,6 +103,9 @@ TEST_F(Mp3Files, FilesMadeByTheEncoderAreIdentified) {
         double version;
         bool vbr;
         bool withCover;
+        const char* codec = "libmp3lame";
+        const char* format = "mp3";
+        const char* extension = ".mp3";
     };
     const std::vector<Case> cases = {
         {"MPEG-1 CBR", {"-ar", "44100", "-ac", "2", "-b:a", "128k"}, 44100, 2, 1, false, false},
@@ -112,6 +115,26 @@ TEST_F(Mp3Files, FilesMadeByTheEncoderAreIdentified) {
         {"MPEG 2.5 CBR", {"-ar", "11025", "-ac", "1", "-b:a", "32k"}, 11025, 1, 2.5, false, false},
         {"MPEG 2.5 VBR", {"-ar", "8000", "-ac", "1", "-q:a", "6"}, 8000, 1, 2.5, true, false},
         {"cover art in ID3v2", {"-ar", "44100", "-ac", "2", "-b:a", "192k"}, 44100, 2, 1, false, true},
+        {"MPEG-1 Layer II",
+         {"-ar", "48000", "-ac", "2", "-b:a", "192k"},
+         48000,
+         2,
+         1,
+         false,
+         false,
+         "mp2",
+         "mp2",
+         ".mp2"},
+        {"MPEG-2 Layer II mono",
+         {"-ar", "22050", "-ac", "1", "-b:a", "64k"},
+         22050,
+         1,
+         2,
+         false,
+         false,
+         "mp2",
+         "mp2",
+         ".mp2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,17 +147,14 @@ TEST_F(Mp3Files, FilesMadeByTheEncoderAreIdentified) {
                  << "1:v"
                  << "-c:v"
                  << "copy";
-        args << "-c:a"
-             << "libmp3lame" << c.encode << "-f"
-             << "mp3"
-             << "-y" << path;
+        args << "-c:a" << c.codec << c.encode << "-f" << c.format << "-y" << path;
         ASSERT_TRUE(test::Run("ffmpeg", args));
         const auto probed = test::Probe(path);
 
         cFile file;
         file.SetFullFileName(path);
         ASSERT_EQ(file.Identify(), kNatureMpeg);
-        EXPECT_EQ(file.RightExtension(), ".mp3");
+        EXPECT_EQ(file.RightExtension(), c.extension);
         const auto* mp3 = dynamic_cast<const cFileMP3*>(file.CurrentObject());
         ASSERT_NE(mp3, nullptr);
         EXPECT_EQ(mp3->Frequency(), probed.SampleRate);

@@ -94,6 +94,13 @@ TEST(VorbisComments, DatesGiveTheirYearOrNone) {
     longer[15] = '\x7f';
     EXPECT_FALSE(ReadVorbisComment({reinterpret_cast<const std::uint8_t*>(longer.data()), 26}, tag));
     EXPECT_FALSE(ReadVorbisComment({reinterpret_cast<const std::uint8_t*>("vorbix"), 6}, tag));
+
+    // A good comment before a damaged one sets nothing: the tag stays as it was.
+    const QByteArray torn = QByteArray("vorbis\x01\0\0\0V\x02\0\0\0\x07\0\0\0TITLE=a\x7f\0\0\0x", 31);
+    TAG untouched;
+    EXPECT_FALSE(ReadVorbisComment({reinterpret_cast<const std::uint8_t*>(torn.data()), 31}, untouched));
+    EXPECT_TRUE(untouched.SongTitle().isEmpty());
+    EXPECT_TRUE(untouched.IsEmpty());
 }
 
 }  // namespace

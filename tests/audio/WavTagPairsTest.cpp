@@ -6,6 +6,8 @@
 #include <csignal>
 
 #include "AudioTestFiles.h"
+#include "audio/normalise/Normalise.h"
+#include "audio/tag/Tag.h"
 #include "audio/wav/WavExtendedInfo.h"
 
 namespace quorvel {
@@ -140,6 +142,27 @@ TEST_F(WavTagPairs, FailedWriteRestoresTheOldBlock) {
 
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadAll(path), before);
+}
+
+// A stream written to a pipe never gets its sizes: its RIFF and data chunks run on to the end of the file, so
+// pairs appended to it would be played. Nothing is written, the tag save says so, and normalising still
+// scales the audio.
+TEST_F(WavTagPairs, StreamsWithoutSizesGetNoPairs) {
+    const QString path = Path("piped.wav");
+    QByteArray stream = test::MakeWav(1, 8000, 16, test::Samples16({8000, -4000, 2000, 0}));
+    stream.replace(4, 4, QByteArray(4, '\xff'));
+    stream.replace(40, 4, QByteArray(4, '\xff'));
+    WriteAll(path, stream);
+    EXPECT_FALSE(AttachInfoToWav(path, {{"SONG", "a"}}));
+    EXPECT_EQ(ReadAll(path), stream);
+    TAG tag;
+    tag.SetSongTitle(QStringLiteral("a"));
+    EXPECT_FALSE(tag.SaveToFile(path, kNatureWav, kModeId3v11));
+    EXPECT_EQ(ReadAll(path), stream);
+    ASSERT_TRUE(NormalizeWav(path, path, {99, 95, 99}, 0));
+    const QByteArray scaled = ReadAll(path);
+    EXPECT_EQ(scaled.size(), stream.size());
+    EXPECT_NE(scaled.mid(44), stream.mid(44));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "cd/album/AlbumDataBase.h"
 #include "cd/album/AlbumEntry.h"
 #include "cd/album/CDPlayerIni.h"
+#include "foundation/ProgramSettings.h"
+#include "foundation/UserQuestions.h"
 
 namespace quorvel {
 namespace {
@@ -114,6 +116,26 @@ TEST_F(AlbumDatabase, WriterThatGivesUpSaysSoAndLeavesTheFileAlone) {
     disc.TrackCount = 1;
     EXPECT_FALSE(WriteCDPlayerIni(missingFolder, QStringLiteral("1"), disc, retry));
     EXPECT_EQ(asked, 2);
+
+    // The database in use asks the user, who tries once more and then gives up.
+    struct User : UserQuestions {
+        Answer Ask(const QString&, const QString& text, Buttons buttons, MessageIcon) override {
+            Asked << text;
+            EXPECT_EQ(buttons, Buttons::RetryCancel);
+            return Asked.size() < 2 ? Answer::Retry : Answer::Cancel;
+        }
+        void ShowMessage(const QString&, const QString&, MessageIcon) override {}
+        QStringList Asked;
+    } user;
+    SetUserQuestions(&user);
+    const QString inUse = AppSettings.Runtime.CDPlayerIniPath;
+    AppSettings.Runtime.CDPlayerIniPath = missingFolder;
+    EXPECT_FALSE(WriteCDPlayerIni(QStringLiteral("1"), disc));
+    AppSettings.Runtime.CDPlayerIniPath = inUse;
+    SetUserQuestions(nullptr);
+    ASSERT_EQ(user.Asked.size(), 2);
+    EXPECT_EQ(user.Asked[0], QStringLiteral("Can't access to CDPlayer.INI file\r\n\r\n") + missingFolder);
+    EXPECT_FALSE(QFile::exists(missingFolder));
 
     Put("[keep]\r\n");
     cAlbumDataBase db;

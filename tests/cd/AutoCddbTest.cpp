@@ -64,6 +64,8 @@ TEST_F(AutoCddb, SameDiscTwiceKeepsOneRecordAndNullIdIsNeverQueued) {
     cAlbumEntry zero;
     zero.SetCDDBId(QStringLiteral("0"));
     EXPECT_FALSE(queue_.AddItem(zero));
+    cAlbumEntry noToc;  // no id at all
+    EXPECT_FALSE(queue_.AddItem(noToc));
     EXPECT_EQ(Bytes().size(), kAutoCddbHeaderSize + kAutoCddbRecordSize);
     EXPECT_EQ(Header().Pending, 1);
     EXPECT_EQ(queue_.AllItemsCount(), 1);

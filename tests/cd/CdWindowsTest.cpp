@@ -1,11 +1,14 @@
 // The drive windows and the CDDB window, shown offscreen and driven with real mouse and key events.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <memory>
 
@@ -243,5 +246,29 @@ TEST_F(CddbWindowTest, UnknownDiscIsToldAsANote) {
     EXPECT_EQ(messages_.Icons[0], MessageIcon::Information);
 }
 
+// Records what the desktop would have been asked to open.
+class OpenedAddresses : public QObject {
+    Q_OBJECT
+public:
+    OpenedAddresses() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open"); }
+    ~OpenedAddresses() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> Opened;
+public slots:
+    void Open(const QUrl& url) { Opened << url; }
+};
+
+TEST_F(CddbWindowTest, LogoOpensTheServiceSite) {
+    OpenedAddresses desktop;
+    form_->show();
+    auto* logo = form_->findChild<QAbstractButton*>(QStringLiteral("CDDBLogo"));
+    ASSERT_NE(logo, nullptr);
+    QTest::mouseClick(logo, Qt::LeftButton);
+    ASSERT_EQ(desktop.Opened.size(), 1);
+    EXPECT_EQ(desktop.Opened[0].toString(), QLatin1String(kCddbWebSite));
+    EXPECT_FALSE(logo->isDown());
+}
+
 }  // namespace
 }  // namespace quorvel
+
+#include "CdWindowsTest.moc"

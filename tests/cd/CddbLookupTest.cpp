@@ -52,10 +52,11 @@ public:
     }
     void ChooseMatch(const std::vector<CddbMatch>& matches) override {
         Offered = matches;
-        QTimer::singleShot(0, [this] { Choice >= 0 ? Lookup->SelectMatch(Choice) : Lookup->Cancel(); });
+        QTimer::singleShot(ChoiceDelayMs, [this] { Choice >= 0 ? Lookup->SelectMatch(Choice) : Lookup->Cancel(); });
     }
     CddbLookup* Lookup = nullptr;
     int Choice = -1;
+    int ChoiceDelayMs = 0;  // how long the user looks at the list
     std::vector<CddbMatch> Offered;
     QStringList Messages;
     QString Contact;
@@ -211,6 +212,22 @@ TEST_P(CddbLookupTest, BadServersEndTheLookupWithAnError) {
         EXPECT_FALSE(lookup.Success());
         EXPECT_TRUE(lookup.ErrorText().contains(QLatin1String(words))) << lookup.ErrorText().toStdString();
     }
+}
+
+// A cddbp server may drop an idle client while the user is still choosing; the choice then ends the lookup
+// with an error instead of waiting for a reply that cannot come.
+TEST_P(CddbLookupTest, ServerClosingWhileTheUserChoosesEndsTheLookup) {
+    if (GetParam() != Route::Cddbp) GTEST_SKIP() << "the HTTP interface closes after every reply";
+    server_->AddDisc(Disc(QStringLiteral("rock")));
+    server_->AddDisc(Disc(QStringLiteral("blues")));
+    server_->SetFault(CddbServer::Fault::CloseAfterList);
+    host_.Choice = 1;
+    host_.ChoiceDelayMs = 300;
+    Run();
+    ASSERT_EQ(host_.Offered.size(), 2u);
+    EXPECT_TRUE(lookup_.TCPError());
+    EXPECT_FALSE(lookup_.Success());
+    EXPECT_TRUE(lookup_.ErrorText().contains(QLatin1String("closed"))) << lookup_.ErrorText().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, CddbLookupTest, ::testing::Values(Route::Cddbp, Route::Http, Route::Proxy),

@@ -20,10 +20,11 @@ using testing::TrackKind;
 
 class PoolCrashTest : public testing::RipTest {
 protected:
-    pid_t Start(const std::string& cue, bool onTheFly) {
+    pid_t Start(const std::string& cue, bool onTheFly, bool preAllocate = false) {
         const pid_t pid = fork();
         if (pid == 0) {
             setenv("RIP_BATCH_CUE", cue.c_str(), 1);
+            if (preAllocate) setenv("RIP_BATCH_PREALLOCATE", "1", 1);
             setenv("RIP_BATCH_MUSIC", music_.toStdString().c_str(), 1);
             setenv("RIP_BATCH_SPEED", "3", 1);
             if (onTheFly) setenv("RIP_BATCH_ENCODED", encoded_.toStdString().c_str(), 1);
@@ -38,12 +39,13 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
-    // Kills the batch at random moments, then lets it run to its end.
+    // Kills the batch at random moments, then lets it run to its end. Every other round of WAV rips writes
+    // into reserved files.
     void KillAndFinish(const std::string& cue, bool onTheFly) {
         std::mt19937 random(onTheFly ? 7 : 20261229);
         std::uniform_int_distribution<int> delayMs(30, 700);
         for (int round = 0; round < 10; ++round) {
-            const pid_t pid = Start(cue, onTheFly);
+            const pid_t pid = Start(cue, onTheFly, !onTheFly && round % 2 == 1);
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
             kill(pid, SIGKILL);
             const int status = WaitFor(pid);

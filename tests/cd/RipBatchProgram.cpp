@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     AppSettings.CD.CDRIPNameUseCustom = true;
     AppSettings.CD.CDRIPNameStyleMask = QStringLiteral("%t %s");
     AppSettings.CD.ThreadAppart = true;
+    AppSettings.CD.PreAllocateDiskSpace = !Env("RIP_BATCH_PREALLOCATE").isEmpty();
     AppSettings.AutoTag.ID3AutoAuto.fill(true);
     AppSettings.AutoTag.ID3AutoStyle = 255;
     ActiveModule = QStringLiteral("AUDIOPOOL");

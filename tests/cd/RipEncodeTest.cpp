@@ -71,6 +71,28 @@ TEST_F(RipEncodeTest, Mp3AfterTheRipCompressesOnlyTheTrackJustRipped) {
     EXPECT_EQ(LiveAudioPool().At(1).WavFileInfo.Path, earlier.WavFileInfo.Path);
 }
 
+// A file whose name is taken by a folder cannot be put in place: the rip has failed, says so, and leaves
+// nothing behind, whether the encoder wrote the file while reading or the reader wrote a WAV file.
+TEST_F(RipEncodeTest, FinishedFileThatCannotTakeItsNameIsAFailure) {
+    UseImageDisc(testing::LateFirstTrackDisc());
+    Select();
+    for (const bool onTheFly : {true, false}) {
+        SCOPED_TRACE(onTheFly ? "on the fly" : "WAV");
+        questions_.shown.clear();
+        AppSettings.Runtime.StopRip = false;
+        AppSettings.CompressAudio = onTheFly;
+        AppSettings.Compression.LameDLL.OnTheFly = onTheFly;
+        const QString folder = onTheFly ? encoded_ : music_;
+        const QString name = onTheFly ? QStringLiteral("01 First.mp3") : QStringLiteral("01 First.wav");
+        ASSERT_TRUE(QDir(folder).mkdir(name));
+        EXPECT_EQ(RipTrack(1), kRipStopBatch);
+        ASSERT_EQ(questions_.shown.size(), 1u);
+        EXPECT_EQ(questions_.shown.front(), GetText(1539));
+        EXPECT_EQ(Entries(folder), QStringList{}) << Entries(folder).join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(QFileInfo(folder + QLatin1Char('/') + name).isDir());
+    }
+}
+
 TEST_F(RipEncodeTest, VorbisOnTheFlyUsesItsOwnSettings) {
     UseImageDisc(testing::LateFirstTrackDisc());
     Select();

@@ -1,8 +1,14 @@
 // Ripping tracks into WAV files over test drives: the data of every read mode equals the image, names never
 // clash within a run, and a rip that fails (bad sector, disc taken out or swapped, disk full) says why and
 // leaves nothing that looks finished.
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 
 #include "RipFixture.h"
@@ -157,7 +163,10 @@ TEST_F(RipTrackTest, FailedRipsSayWhyAndLeaveNothingThatLooksFinished) {
 }
 
 TEST_F(RipTrackTest, FullDiskIsReportedAndLeavesNothing) {
-    UseImageDisc({{TrackKind::Music, 300, "Long"}});
+    std::atomic<bool> read{false};
+    UsePassThroughDisc({{TrackKind::Music, 300, "Long"}}, [&read](std::shared_ptr<ImageDrive> d) {
+        return std::make_shared<testing::ReadCounter>(d, 1, [&read] { read = true; });
+    });
     Select();
     // The file size limit stands in for a full disk: writes past it fail as they would on one.
     struct rlimit saved {};
@@ -166,6 +175,7 @@ TEST_F(RipTrackTest, FullDiskIsReportedAndLeavesNothing) {
     for (const bool preAllocate : {false, true}) {
         SCOPED_TRACE(preAllocate ? "pre-allocated" : "written");
         questions_.shown.clear();
+        read = false;
         AppSettings.Runtime.StopRip = false;
         AppSettings.CD.PreAllocateDiskSpace = preAllocate;
         struct rlimit small = saved;
@@ -177,8 +187,80 @@ TEST_F(RipTrackTest, FullDiskIsReportedAndLeavesNothing) {
         ASSERT_EQ(questions_.shown.size(), 1u);
         EXPECT_EQ(questions_.shown.front(), GetText(1539));
         EXPECT_TRUE(Entries(music_).isEmpty()) << Entries(music_).join(QLatin1Char('|')).toStdString();
+        // The reservation tells of the full disk before the drive is asked for a single sector.
+        if (preAllocate) {
+            EXPECT_FALSE(read);
+        }
     }
     std::signal(SIGXFSZ, previous);
+}
+
+// The file the reader fills is the one reserved: its blocks are all there from the first reads on.
+TEST_F(RipTrackTest, PreAllocatedRipIsWrittenIntoItsReservation) {
+    constexpr std::int64_t kWavBytes = 44 + 400 * 2352;
+    const std::string workingPath = (music_ + QStringLiteral("/.01 Long.rip.wav")).toStdString();
+    for (const bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "threaded" : "direct");
+        Fresh();
+        struct stat working {};
+        const auto disc = UsePassThroughDisc({{TrackKind::Music, 400, "Long"}}, [&](std::shared_ptr<ImageDrive> d) {
+            return std::make_shared<testing::ReadCounter>(d, 2, [&] { stat(workingPath.c_str(), &working); });
+        });
+        Select(threaded ? 1 : 0);
+        AppSettings.CD.ThreadAppart = threaded;
+        AppSettings.CD.PreAllocateDiskSpace = true;
+        ASSERT_EQ(RipTrack(1), kRipDone);
+        EXPECT_GE(static_cast<std::int64_t>(working.st_blocks) * 512, kWavBytes);
+        EXPECT_TRUE(WavData(music_ + QStringLiteral("/01 Long.wav")) == TrackPcm(disc, 1));
+        EXPECT_EQ(Entries(music_), QStringList{QStringLiteral("01 Long.wav")});
+    }
+}
+
+// A disk that other programs fill during the read: a reserved rip finishes, an unreserved one fails with the
+// full disk's message. Needs a small file system of its own, so it runs where a private tmpfs can be mounted.
+TEST_F(RipTrackTest, ReservedRipSurvivesTheDiskFillingUp) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "no private mount namespace here";
+    // Room for the track and its tag pairs, and not much more.
+    if (mount("tmpfs", music_.toUtf8().constData(), "tmpfs", 0, "size=1200k") != 0)
+        GTEST_SKIP() << "tmpfs cannot be mounted here";
+    struct Unmount {
+        QString at;
+        ~Unmount() { umount2(at.toUtf8().constData(), MNT_DETACH); }
+    } unmount{music_};
+    const std::string filler = (music_ + QStringLiteral("/filler")).toStdString();
+    const auto fill = [filler] {
+        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) return;
+        const std::vector<char> page(4096, 'f');
+        while (::write(fd, page.data(), page.size()) > 0) {
+        }
+        ::close(fd);
+    };
+    const auto disc = UsePassThroughDisc({{TrackKind::Music, 400, "Long"}}, [&](std::shared_ptr<ImageDrive> d) {
+        // The disk fills at the second read and is freed again at the last of the 16 reads.
+        auto freeing = std::make_shared<testing::ReadCounter>(d, 16, [filler] { ::unlink(filler.c_str()); });
+        return std::make_shared<testing::ReadCounter>(freeing, 2, fill);
+    });
+    Select();
+    AppSettings.CD.PreAllocateDiskSpace = true;
+    EXPECT_EQ(RipTrack(1), kRipDone);
+    EXPECT_TRUE(questions_.shown.empty()) << questions_.shown.front().toStdString();
+    EXPECT_TRUE(WavData(music_ + QStringLiteral("/01 Long.wav")) == TrackPcm(disc, 1));
+    EXPECT_EQ(Entries(music_), QStringList{QStringLiteral("01 Long.wav")});
+
+    ASSERT_EQ(::unlink((music_ + QStringLiteral("/01 Long.wav")).toUtf8().constData()), 0);
+    Fresh();
+    UsePassThroughDisc({{TrackKind::Music, 400, "Long"}}, [&](std::shared_ptr<ImageDrive> d) {
+        return std::make_shared<testing::ReadCounter>(d, 2, fill);
+    });
+    Select();
+    AppSettings.CD.PreAllocateDiskSpace = false;
+    AppSettings.Runtime.StopRip = false;
+    EXPECT_EQ(RipTrack(1), kRipStopBatch);
+    ASSERT_EQ(questions_.shown.size(), 1u);
+    EXPECT_EQ(questions_.shown.front(), GetText(1539));
+    EXPECT_EQ(Entries(music_), QStringList{QStringLiteral("filler")});
 }
 
 TEST_F(RipTrackTest, WrongDiscOutsideThePoolIsReported) {

@@ -71,6 +71,8 @@ TEST(TocParse, MalformedAnswersAreNoTable) {
          }()},
         {"starts not ascending", TocAnswer({{0, 0}, {0, 5000}, {0, 5000}}, 9000)},
         {"lead-out before the last start", TocAnswer({{0, 0}, {0, 5000}}, 4000)},
+        // Found by fuzzing: ascending signed addresses whose difference overflows.
+        {"addresses spanning more than 2^31 frames", TocAnswer({{0, -2147483631}}, 1399154020)},
     };
     for (const Case& c : cases) EXPECT_FALSE(ParseTocLba(c.answer)) << c.what;
 }

@@ -71,6 +71,7 @@ TEST(ControlsLibrary, CreatesEveryClassByIdentifierWithoutRegistration) {
 TEST(ControlsLibrary, RegistrationWritesAndRemovesItsOwnClasses) {
     ControlsTestApp();
     Library library;
+    ASSERT_TRUE(library.reg && library.unreg);
     QFile::remove(TablePath());
     ASSERT_EQ(library.reg(), KORVANE_S_OK);
     QFile file(TablePath());

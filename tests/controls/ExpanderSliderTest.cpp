@@ -173,6 +173,16 @@ TEST(Slider, DrawsTrackAndThumbAndFollowsTheMouse) {
     EXPECT_GE(scroll.count(), 1);
     EXPECT_NEAR(slider->Value(), 8.0f, 0.01f);
 
+    // The far edges count as on the thumb and on the track: a press on the thumb's right edge grabs it, a click
+    // on the track's right edge steps.
+    ASSERT_EQ(slider->ThumbRect(), QRect(80, 0, 10, 20));
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(90, 10));
+    QTest::mouseMove(slider, QPoint(100, 10));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(100, 10));
+    EXPECT_NEAR(slider->Value(), 9.0f, 0.01f);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(110, 10));
+    EXPECT_EQ(slider->Value(), 10.0f);
+
     // A thumb without a track draws nothing but the background.
     slider->setSliderBackground(QPixmap());
     EXPECT_NE(slider->grab().toImage().pixel(55, 1), qRgb(255, 0, 0));

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
 
 #include "os/AtomicFile.h"
 
@@ -74,13 +78,49 @@ TEST_F(AtomicFileTest, FailuresAreReportedAndStick) {
 }
 
 TEST_F(AtomicFileTest, FinishedFileHasOrdinaryPermissions) {
-    const auto target = dir_ / "p";
+    // The mode a newly created file gets under the process's umask.
+    for (const auto& [mask, mode] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {002, 0664}}) {
+        const auto target = dir_ / ("p" + std::to_string(mask));
+        const mode_t old = umask(mask);
+        const bool written = quorvel::WriteFileAtomically(target, "x", 1);
+        umask(old);
+        ASSERT_TRUE(written);
+        struct stat st {};
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode) << std::oct << mask;
+    }
+}
+
+// The umask belongs to the whole process: a writer that set it, even for a moment, would give a file that
+// another thread creates meanwhile a mode anyone may write.
+TEST_F(AtomicFileTest, OpeningLeavesTheUmaskAlone) {
+    const auto readUmask = [] {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("Umask:", 0) == 0) return std::stoi(line.substr(6), nullptr, 8);
+        return -1;
+    };
     const mode_t old = umask(022);
-    ASSERT_TRUE(quorvel::WriteFileAtomically(target, "x", 1));
+    if (readUmask() != 022) {
+        umask(old);
+        GTEST_SKIP() << "the kernel does not show the umask";
+    }
+    std::atomic<bool> done{false};
+    std::atomic<int> changed{0};
+    std::thread watcher([&] {
+        while (!done.load())
+            if (readUmask() != 022) ++changed;
+    });
+    for (int i = 0; i < 2000; ++i) {
+        AtomicFile file((dir_ / "u").string());
+        ASSERT_TRUE(file.Open());
+        file.Discard();
+    }
+    done = true;
+    watcher.join();
     umask(old);
-    struct stat st {};
-    ASSERT_EQ(stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(changed.load(), 0);
 }
 
 TEST_F(AtomicFileTest, DevicesAreWrittenInPlace) {

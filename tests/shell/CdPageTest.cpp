@@ -1,10 +1,14 @@
 // The CD ripper page through its widgets over an image drive: the track list, the player, the drive poll,
 // extraction, CDDB lookups against a loopback server, and the tag-defaults dialog.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
@@ -17,6 +21,7 @@
 #include "SyntheticDisc.h"
 #include "audio/naming/NamePatterns.h"
 #include "cd/disc/CurrentDisc.h"
+#include "cd/drives/CdRom.h"
 #include "cd/drives/DriveLayer.h"
 #include "cd/drives/Player.h"
 #include "desktop/Wait.h"
@@ -24,6 +29,8 @@
 #include "scsi/Gateway.h"
 #include "scsi/PassThrough.h"
 #include "shell/main/RunningJob.h"
+#include "shell/main/frmMain.h"
+#include "shell/options/OptionsHost.h"
 #include "shell/pages/cdripper/CdRipperPage.h"
 #include "shell/pages/cdripper/CddbLookups.h"
 #include "shell/tagdefaults/CDDirectTAG100.h"
@@ -193,6 +200,14 @@ TEST_F(CdPageTest, PollRefreshesOnDiscChangeAndLeavesTheDriveAloneDuringAJob) {
     EXPECT_TRUE(page_->PollTimer()->isActive());
     // A job has the drive: the tick neither reads the disc nor restarts anything that reaches the drive.
     SetRunningJobStop([] {});
+    // Only the job's own Refresh TOC (after a drive reset) reads the disc, keeping the job's tracks selected.
+    page_->TrackList()->topLevelItem(1)->setSelected(true);
+    CurrentDisc.AlbumTitle = QStringLiteral("Changed");
+    page_->RefreshTocForJob();
+    EXPECT_EQ(CurrentDisc.AlbumTitle, QStringLiteral("Album"));
+    ASSERT_EQ(page_->TrackList()->topLevelItemCount(), 3);
+    EXPECT_TRUE(page_->IsTrackSelected(2));
+    EXPECT_FALSE(page_->IsTrackSelected(1));
     ASPIEject();
     page_->PollTick();
     EXPECT_FALSE(AppSettings.Runtime.DriveNotReady);
@@ -248,6 +263,158 @@ TEST_F(CdPageTest, ExtractWritesTheSelectedTrackAndGivesThePollBack) {
     EXPECT_TRUE(facts.contains(QStringLiteral("sample_rate=44100")));
     EXPECT_TRUE(facts.contains(QStringLiteral("channels=2")));
     EXPECT_TRUE(facts.contains(QStringLiteral("duration=3.000000")));
+}
+
+// Records what the page asks of the desktop, with whether a job was known at the time.
+class RecordingHost final : public OptionsHost {
+public:
+    struct Call {
+        bool active;
+        bool jobKnown;
+    };
+    std::vector<Call> screenSaver;
+    void SetCDAutoPlay(bool) override {}
+    void SetScreenSaverSuspended(bool active) override { screenSaver.push_back({active, JobRunning()}); }
+    void ShowTagDefaults(QWidget*) override {}
+    void ShowDriveCapabilities(QWidget*, int) override {}
+};
+
+TEST_F(CdPageTest, ExtractionKeepsTheScreenSaverAwayAsAJobAndSaysWhenItIsDone) {
+    Open(TwoSongsAndData());
+    RecordingHost host;
+    SetOptionsHost(&host);
+    const auto uninstall = qScopeGuard([] { SetOptionsHost(nullptr); });
+    AppSettings.General.ScreenSaverTurnOff = true;
+    AppSettings.CD.CDRIPOutPath = Path(QStringLiteral("music"));
+    QDir().mkpath(AppSettings.CD.CDRIPOutPath);
+    int finished = 0;
+    QObject::connect(page_.get(), &CdRipperPage::ExtractionFinished, page_.get(), [&] { ++finished; });
+    page_->SetRipRunner([](const std::function<void()>&) {});
+    page_->TrackList()->topLevelItem(0)->setSelected(true);
+    page_->Extract();
+    // The switch is asked for while the job is known, so that the program's host does switch it, and given
+    // back while it still is, so that the two calls pair.
+    ASSERT_EQ(host.screenSaver.size(), 2u);
+    EXPECT_FALSE(host.screenSaver[0].active);
+    EXPECT_TRUE(host.screenSaver[0].jobKnown);
+    EXPECT_TRUE(host.screenSaver[1].active);
+    EXPECT_TRUE(host.screenSaver[1].jobKnown);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(JobRunning());
+}
+
+TEST_F(CdPageTest, DriveBoxTextSpeedListAndTitleColumn) {
+    Open(TwoSongsAndData());
+    // An image drive has no device name: its text starts with the vendor, not with an empty part.
+    const QString text = page_->DriveBox()->itemText(0);
+    EXPECT_FALSE(text.startsWith(u':')) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("  "))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("QUORVEL"))) << text.toStdString();
+
+    // Dropping the speed box down lists the fastest and the drive's speeds; a chosen one reaches the drive.
+    QComboBox* speed = page_->SpeedBox();
+    page_->ListSpeeds();
+    ASSERT_GE(speed->count(), 3);
+    EXPECT_EQ(speed->itemText(0), QStringLiteral("Máxima"));
+    QStringList listed;
+    for (int i = 1; i < speed->count(); ++i) listed << speed->itemText(i);
+    EXPECT_TRUE(listed.contains(QStringLiteral("8 X"))) << listed.join(u',').toStdString();
+    speed->setCurrentIndex(speed->findText(QStringLiteral("8 X")));
+    page_->SpeedEntered();
+    EXPECT_EQ(SelectedCDROM()->GetCurrentXSpeed(), 8);
+    EXPECT_EQ(speed->currentText(), QStringLiteral("8 X"));
+    speed->setEditText(QStringLiteral("Máxima"));
+    EXPECT_EQ(speed->currentText(), QStringLiteral("Máxima"));
+    page_->SpeedEntered();
+    EXPECT_EQ(speed->currentText(), QStringLiteral("48 X"));
+    // No speed command while a job has the drive.
+    SetRunningJobStop([] {});
+    speed->setEditText(QStringLiteral("4 X"));
+    page_->SpeedEntered();
+    EXPECT_EQ(SelectedCDROM()->GetCurrentXSpeed(), 48);
+    ClearRunningJob();
+
+    // Down to the page's narrowest the title column keeps room to read a title beside every number.
+    for (const bool narrowest : {false, true}) {
+        QApplication::processEvents();
+        const int width = narrowest ? page_->minimumSizeHint().width() : 900;
+        page_->resize(width, 500);
+        QApplication::processEvents();
+        const int least = page_->TrackList()->fontMetrics().averageCharWidth() * 24;
+        EXPECT_GE(page_->TrackList()->header()->sectionSize(CdRipperPage::ColTitle), least) << width;
+        EXPECT_LE(page_->TrackList()->header()->length(), page_->TrackList()->viewport()->width())
+            << width << " list " << page_->TrackList()->width() << " min " << page_->TrackList()->minimumWidth();
+    }
+}
+
+TEST_F(CdPageTest, CdMenuOffersEachCommandWhileItCanAct) {
+    disc_ = testing::MakeSyntheticDisc(home_.path().toStdString(), TwoSongsAndData(), "Album", "Artist");
+    ::setenv("QUORVEL_DISC_IMAGES", disc_.cuePath.c_str(), 1);
+    AppSettings.CD.CDRIPOutPath = AppSettings.Compression.DestinationPath = home_.path();
+    frmMain window;
+    window.Load();
+    QMenuBar* bar = window.menuBar();
+    const auto enabled = [bar](const char* name) {
+        QMenu* menu = bar->findChild<QMenu*>(QLatin1String(name));
+        QAction* action = menu ? menu->menuAction() : bar->findChild<QAction*>(QLatin1String(name));
+        EXPECT_NE(action, nullptr) << name;
+        return action && action->isEnabled();
+    };
+    const auto menuOpened = [bar] { emit bar->findChild<QMenu*>(QStringLiteral("mnuCD"))->aboutToShow(); };
+    EXPECT_FALSE(enabled("mnuCD"));  // not the CD page
+    window.SwitchModule(QStringLiteral("CDRIPPER"));
+    ASSERT_EQ(window.CdRipper()->TrackList()->topLevelItemCount(), 3);
+    menuOpened();
+    struct Case {
+        const char* name;
+        bool withDisc;
+        bool afterEject;
+    };
+    // Without its CD-Text read the disc is not one of various artists: no Flip.
+    const Case cases[] = {
+        {"mnuCD", true, true},
+        {"mnuCDRefreshTOC", true, true},
+        {"mnuCDCDDB", true, false},
+        {"mnuCDStoreTitles", true, false},
+        {"mnuCDRIP", true, false},
+        {"mnuCDPlayer", true, false},
+        {"mnuCDPlayerCommand(4)", true, false},
+        {"mnuCDPlayerEject", true, true},
+        {"mnuCDTitles", true, false},
+        {"mnuCDFlip", false, false},
+        {"mnuCDCapitalize", true, false},
+        {"mnuCDCutTracks", false, false},
+        {"mnuCopyTrackInfo", true, false},
+        {"mnuEditTrackName", true, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(enabled(c.name), c.withDisc) << c.name;
+    CurrentDisc.VariousArtists = true;
+    menuOpened();
+    EXPECT_TRUE(enabled("mnuCDFlip"));
+    EXPECT_FALSE(bar->findChild<QAction*>(QStringLiteral("mnuCDCutTracks"))->isVisible());
+    EXPECT_EQ(bar->findChild<QAction*>(QStringLiteral("mnuCDPlayerEject"))->shortcut(), QKeySequence(Qt::Key_F12));
+    // Edit > Copy CD Information acts on the page.
+    bar->findChild<QAction*>(QStringLiteral("mnuCopyTrackNumber"))->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1\r\n2\r\n3\r\n"));
+
+    // While a job has the drive nothing of the menu acts.
+    SetRunningJobStop([] {});
+    menuOpened();
+    for (const Case& c : cases) {
+        if (std::string(c.name) != "mnuCD") {
+            EXPECT_FALSE(enabled(c.name)) << c.name;
+        }
+    }
+    ClearRunningJob();
+
+    // The disc taken out: only the drive's own commands are left.
+    menuOpened();
+    bar->findChild<QAction*>(QStringLiteral("mnuCDPlayerEject"))->trigger();
+    window.CdRipper()->PollTick();
+    ASSERT_EQ(window.CdRipper()->TrackList()->topLevelItemCount(), 0);
+    menuOpened();
+    for (const Case& c : cases) EXPECT_EQ(enabled(c.name), c.afterEject) << c.name;
+    window.Unload();
 }
 
 // A server that knows the page's disc by its id, offsets and length.

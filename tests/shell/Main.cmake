@@ -16,3 +16,10 @@ foreach(run "English;en_US.UTF-8;1" "Spanish;es_ES.UTF-8;0")
   set_tests_properties(MainFirstRun.${language} PROPERTIES LABELS shell
     ENVIRONMENT "LC_ALL=${locale};LANG=${locale};LANGUAGE=;QUORVEL_EXPECT_LANGUAGE=${index}")
 endforeach()
+
+# Pictures of the main window's pages for a person to look at; not a test.
+add_executable(MainWindowScreenshots MainWindowScreenshots.cpp)
+target_link_libraries(MainWindowScreenshots PRIVATE
+  "$<LINK_LIBRARY:WHOLE_ARCHIVE,KorvaneACMCore>" QuorvelShell QuorvelTestSupport)
+set_target_properties(MainWindowScreenshots PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+add_dependencies(MainWindowScreenshots wnaspi32)

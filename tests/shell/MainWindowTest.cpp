@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -114,6 +115,29 @@ TEST_F(MainTest, StartsIntoTheTagEditorAndShutsDownInOrder) {
     EXPECT_EQ(Setting("Settings", "Language").toDouble(), 1.0);
     ASSERT_FALSE(LogLines().isEmpty());
     EXPECT_TRUE(LogLines().last().trimmed().endsWith(QStringLiteral("Shutting down Quorvel!")));
+}
+
+TEST_F(MainTest, ClosingWhileAJobRunsStopsTheJobFirstWithoutWaitingForIt) {
+    WriteSeenSettings();
+    ASSERT_TRUE(Main({}));
+    frmMain* window = Window();
+    ASSERT_NE(window, nullptr);
+    // A job runs its own event loop, as a rip and a batch do; the close (or a termination signal) arrives in
+    // that loop, under which the job cannot end.
+    bool stopAsked = false;
+    bool unloadedInsideTheJob = true;
+    QElapsedTimer clock;
+    clock.start();
+    SetRunningJobStop([&stopAsked] { stopAsked = true; });
+    QTimer::singleShot(0, window, [window] { window->close(); });
+    WaitUntil([&stopAsked] { return stopAsked; }, 15000);
+    unloadedInsideTheJob = window->Unloading();
+    ClearRunningJob();
+    ASSERT_EQ(WaitUntil([window] { return window->Unloading(); }, 5000), WaitResult::Done);
+    EXPECT_TRUE(stopAsked);
+    EXPECT_FALSE(unloadedInsideTheJob);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(MainForm(), nullptr);
 }
 
 TEST_F(MainTest, PagesSwitchAndUnknownPagesAreRefused) {
@@ -352,6 +376,9 @@ TEST_F(MainTest, CommandLineSwitches) {
 
     EXPECT_TRUE(ParseCommandLine(QStringLiteral("SCSIRESET 0:1:0 more")));
     EXPECT_TRUE(questions_.told.last().startsWith(QStringLiteral("Too many arguments.")));
+    // With no drive at that address the reset is refused, and said to have failed.
+    EXPECT_TRUE(ParseCommandLine(QStringLiteral("SCSIRESET 0:1:0")));
+    EXPECT_EQ(questions_.told.last(), QStringLiteral("SCSI reset failed"));
 
     // RESET asks first; Accept deletes the whole settings area, and the program ends either way.
     WriteSeenSettings();

@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
@@ -17,7 +18,9 @@
 #include <QUrl>
 
 #include "MainFixture.h"
+#include "SyntheticDisc.h"
 #include "audio/ui/PropertiesWindow.h"
+#include "cd/disc/CurrentDisc.h"
 #include "desktop/Wait.h"
 #include "foundation/PowerActions.h"
 #include "foundation/ui/frmNotify.h"
@@ -158,6 +161,7 @@ TEST_F(MenuTest, EveryItemHasItsCaptionShortcutIconAndStartingState) {
     EXPECT_EQ(titles.first(), QStringLiteral("&File"));
     EXPECT_EQ(titles.at(1), QStringLiteral("&Edit"));
     EXPECT_EQ(titles.at(2), QStringLiteral("&View"));
+    EXPECT_EQ(titles.at(3), QStringLiteral("CD"));
     EXPECT_EQ(titles.last(), QStringLiteral("&Help"));
     // One item per language with its flag, the current one checked.
     const auto& languages = window->Menus()->LanguageItems();
@@ -167,11 +171,47 @@ TEST_F(MenuTest, EveryItemHasItsCaptionShortcutIconAndStartingState) {
     EXPECT_FALSE(languages[0]->icon().isNull());
     EXPECT_TRUE(languages[1]->isChecked());
     EXPECT_FALSE(languages[0]->isChecked());
-    // The CD page's Edit items come alive on that page only.
+    // Without a drive the CD page's commands stay off, also on that page; Refresh TOC is always offered there.
     window->ToolButton(QStringLiteral("CD"))->trigger();
-    EXPECT_TRUE(Item(window, "mnuEditTrackName")->isEnabled());
-    window->ToolButton(QStringLiteral("ID3Tools"))->trigger();
+    Open(window, "mnuCD");
+    EXPECT_TRUE(Item(window, "mnuCDRefreshTOC")->isEnabled());
     EXPECT_FALSE(Item(window, "mnuEditTrackName")->isEnabled());
+    EXPECT_FALSE(Item(window, "mnuCDRIP")->isEnabled());
+    window->close();
+}
+
+TEST_F(MenuTest, CdMenuActsOnTheDiscOfTheCdPageOnly) {
+    const testing::SyntheticDisc disc = testing::MakeSyntheticDisc(
+        home_.path().toStdString(), {{testing::TrackKind::Music, 150}, {testing::TrackKind::Music, 150}}, "Album",
+        "Artist");
+    ::setenv("QUORVEL_DISC_IMAGES", disc.cuePath.c_str(), 1);
+    const auto unset = qScopeGuard([] { ::unsetenv("QUORVEL_DISC_IMAGES"); });
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    QMenu* cd = window->Menus()->Menu(QStringLiteral("mnuCD"));
+    ASSERT_NE(cd, nullptr);
+    EXPECT_FALSE(cd->menuAction()->isEnabled());
+    EXPECT_FALSE(Item(window, "mnuCDPlayerEject")->isEnabled());  // F12 does nothing off the page
+
+    window->ToolButton(QStringLiteral("CD"))->trigger();
+    ASSERT_EQ(WaitUntil([] { return !CurrentDisc.CDDBId.isEmpty(); }, 5000), WaitResult::Done)
+        << CurrentDisc.TrackCount << " " << AppSettings.CD.DrivesPresent;
+    Open(window, "mnuCD");
+    EXPECT_TRUE(cd->menuAction()->isEnabled());
+    for (const char* name : {"mnuCDRefreshTOC", "mnuCDCDDB", "mnuCDStoreTitles", "mnuCDRIP", "mnuCDPlayer",
+                             "mnuCDTitles", "mnuCDCapitalize", "mnuCDPlayerEject", "mnuEditTrackName"})
+        EXPECT_TRUE(Item(window, name)->isEnabled()) << name;
+    EXPECT_FALSE(Item(window, "mnuCDFlip")->isEnabled());  // not a various-artists disc
+    EXPECT_FALSE(Item(window, "mnuCDCutTracks")->isVisible());
+    EXPECT_EQ(Item(window, "mnuCDPlayerEject")->shortcut(), QKeySequence(Qt::Key_F12));
+
+    Item(window, "mnuCopyTrackNumber")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1\r\n2\r\n"));
+    auto* artist = window->findChild<QLineEdit*>(QStringLiteral("TextCDAuthor_0"));
+    ASSERT_NE(artist, nullptr);
+    artist->setText(QStringLiteral("the night band"));
+    Item(window, "mnuCDCapitalize")->trigger();
+    EXPECT_EQ(artist->text(), QStringLiteral("The Night Band"));
     window->close();
 }
 
@@ -232,7 +272,7 @@ TEST_F(MenuTest, DeleteSendsTheFileToTheTrashOrKeepsItWhenRefused) {
     remove->trigger();
     EXPECT_TRUE(QFile::exists(music + QStringLiteral("/b.mp3")));
     ASSERT_EQ(questions_.told.size(), 1);
-    EXPECT_TRUE(questions_.told.constFirst().contains(music + QStringLiteral("/b.mp3")));
+    EXPECT_EQ(questions_.told.constFirst(), FormatText(1542, music + QStringLiteral("/b.mp3")));
     EXPECT_EQ(window->TagEditor()->EditorTag().SourceFile(), music + QStringLiteral("/b.mp3"));
     window->close();
 }
@@ -374,13 +414,14 @@ TEST_F(MenuTest, PropertiesStayBesideThePageWithoutTakingTheFocus) {
     window->setGeometry(QRect(QPoint(20, 20), window->minimumSize()));
     MP3Propiedades* properties = window->Properties()->Window();
     ASSERT_NE(properties, nullptr);
-    EXPECT_TRUE(properties->isVisible());
+    EXPECT_FALSE(properties->isVisible());  // an empty window says nothing: it waits for a file
     EXPECT_TRUE(properties->windowFlags() & Qt::WindowDoesNotAcceptFocus);
     EXPECT_TRUE(properties->testAttribute(Qt::WA_ShowWithoutActivating));
     QLineEdit* song = window->TagEditor()->Text(TagEditorPage::kSong);
     song->setFocus();
     ChooseInBrowser(window, music, QStringLiteral("a.mp3"), 1);
     EXPECT_EQ(properties->CurrentPanel(), MP3Propiedades::kPanelMpeg);
+    EXPECT_TRUE(properties->isVisible());
     auto* page = window->findChild<QStackedWidget*>(QStringLiteral("AppFrame"));
     const QRect pageArea(page->mapToGlobal(QPoint(0, 0)), page->size());
     EXPECT_FALSE(properties->frameGeometry().intersects(pageArea))
@@ -392,11 +433,15 @@ TEST_F(MenuTest, PropertiesStayBesideThePageWithoutTakingTheFocus) {
         << window->screen()->availableGeometry().height();
     EXPECT_NE(QApplication::activeWindow(), properties);
 
-    // The CD page has no file list: the window goes; it comes back with the pool page's list.
+    // The CD page has no file list: the window goes. The pool page's list has nothing chosen; the tag
+    // editor's file brings it back.
     window->ToolButton(QStringLiteral("CD"))->trigger();
     EXPECT_FALSE(properties->isVisible());
     window->ToolButton(QStringLiteral("AudioPool"))->trigger();
+    EXPECT_FALSE(properties->isVisible());
+    window->ToolButton(QStringLiteral("ID3Tools"))->trigger();
     EXPECT_TRUE(properties->isVisible());
+    EXPECT_NE(QApplication::activeWindow(), properties);
     window->close();
 }
 

@@ -1,20 +1,26 @@
 // The desktop switches: the screen saver kept away through a mocked org.freedesktop.ScreenSaver on a private
-// bus, and disc autorun through the desktop's media-handling setting in a settings file of the test's own.
+// bus, disc autorun through the desktop's media-handling setting in a settings file of the test's own, and
+// the power action after a job through a mocked login manager.
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "MainFixture.h"
 #include "desktop/MediaAutorun.h"
 #include "desktop/ScreenSaverInhibit.h"
 #include "desktop/Wait.h"
+#include "foundation/PowerActions.h"
 #include "foundation/SettingsKeys.h"
+#include "foundation/ui/frmNotify.h"
 #include "shell/main/DesktopSwitches.h"
 #include "shell/main/MainCommands.h"
 #include "shell/main/RunningJob.h"
 #include "shell/options/OptionsHost.h"
+#include "shell/pages/audiopool/AudioPoolPage.h"
+#include "shell/pages/cdripper/CdRipperPage.h"
 #include "tests/support/PrivateBusMock.h"
 
 namespace quorvel::testing {
@@ -97,6 +103,60 @@ TEST_F(MockScreenSaver, WithNoServiceTheJobGoesOnUninhibited) {
     EXPECT_TRUE(ScreenSaverSuspended());
     SetScreenSaverSuspended(true);  // nothing to hand back
     EXPECT_FALSE(ScreenSaverSuspended());
+}
+
+// The login manager mocked on a bus of the test's own, and every count-down box run out as if left alone.
+class MockLoginManager : public MainTest {
+protected:
+    void SetUp() override {
+        MainTest::SetUp();
+        const QString error =
+            bus_.Start({QStringLiteral("-t"), QStringLiteral("logind")}, QStringLiteral("org.freedesktop.login1"));
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        SetPowerBusAddress(bus_.Address());
+        QObject::connect(&boxes_, &QTimer::timeout, &boxes_, [] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<frmNotify*>(widget); box && box->IsLoaded() && box->CountdownRunning())
+                    while (box->IsLoaded() && box->ExitButton() == 0) box->FadeOutTimerTick();
+        });
+        boxes_.start(10);
+    }
+    void TearDown() override {
+        boxes_.stop();
+        SetPowerBusAddress({});
+        bus_.Stop();
+        MainTest::TearDown();
+    }
+    QByteArray Calls() const { return bus_.Calls(); }
+
+    PrivateBusMock bus_;
+    QTimer boxes_;
+};
+
+TEST_F(MockLoginManager, AfterARipOrABatchTheMachineIsSuspendedWhenAskedFor) {
+    WriteSeenSettings();
+    ASSERT_TRUE(Main({}));
+    frmMain* window = Window();
+    ASSERT_NE(window, nullptr);
+    // Not asked for: nothing reaches the login manager.
+    emit window->CdRipper()->ExtractionFinished();
+    EXPECT_FALSE(Calls().contains("Suspend"));
+    AppSettings.General.PowerOff = true;
+    AppSettings.General.PowerOffMethod = 1;
+    emit window->CdRipper()->ExtractionFinished();
+    EXPECT_EQ(Calls().count("Suspend True"), 1) << Calls().toStdString();
+    emit window->AudioPool()->BatchFinished();
+    EXPECT_EQ(Calls().count("Suspend True"), 2) << Calls().toStdString();
+    // A job the user stopped is followed by nothing.
+    AppSettings.Runtime.StopRip = true;
+    emit window->CdRipper()->ExtractionFinished();
+    EXPECT_EQ(Calls().count("Suspend True"), 2);
+    AppSettings.Runtime.StopRip = false;
+    // Power off goes through the shut-down, which asks for it once everything is saved.
+    AppSettings.General.PowerOffMethod = 0;
+    emit window->CdRipper()->ExtractionFinished();
+    EXPECT_TRUE(window->Unloading());
+    EXPECT_TRUE(Calls().contains("PowerOff True")) << Calls().toStdString();
 }
 
 // The desktop's settings live in a file under the test's private configuration folder.

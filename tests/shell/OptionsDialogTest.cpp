@@ -1,7 +1,10 @@
 // The dialog as a whole: what Accept stores and what survives a restart, what Cancel leaves, the keyboard and
 // the close box.
 
+#include <QGroupBox>
+#include <QScrollArea>
 #include <QSlider>
+#include <QTabBar>
 #include <QTimer>
 
 #include "OptionsFixture.h"
@@ -16,6 +19,7 @@ class OptionsDialogTest : public OptionsTest {};
 // read again from the file, as a restart would, and every value is there.
 TEST_F(OptionsDialogTest, AcceptStoresEveryControlAndARestartFindsIt) {
     UseDrives(1);
+    const MSAudioSettings msaudioBefore = AppSettings.Compression.MSAudio;
     frmOptions& dialog = Open();
 
     for (const char* name :
@@ -43,6 +47,7 @@ TEST_F(OptionsDialogTest, AcceptStoresEveryControlAndARestartFindsIt) {
     TypeNumber(Spin("CDReadSectorsATime"), QStringLiteral("20"));
     TypeNumber(Spin("CDSectorsOverlapped"), QStringLiteral("7"));
     TypeNumber(Spin("CDReadRetries"), QStringLiteral("9"));
+    TypeNumber(Spin("CDBiturboBufferSize"), QStringLiteral("12"));
     TypeNumber(Spin("TxtCDSpinUp"), QStringLiteral("4"));
     Edit("TextCDRefresh")->setText(QStringLiteral("2.5"));
     emit Edit("TextCDRefresh")->editingFinished();
@@ -92,6 +97,25 @@ TEST_F(OptionsDialogTest, AcceptStoresEveryControlAndARestartFindsIt) {
     Check("CheckLameDLLVBR")->click();
     Choose(List("ComboLameMaxBitrate"), QStringLiteral("256000"));
     Choose(List("ComboLameMinBitrate"), QStringLiteral("64000"));
+    Choose(List("ComboLameDLLFreq"), QStringLiteral("44100"));
+    // Windows Media Audio: another allowed combination than the stored one.
+    Choose(List("ComboMSAudioPan"), QStringLiteral("Mono"));
+    Choose(List("ComboMSAudioFreq"), QStringLiteral("32000"));
+    Option("OptCompMSAudioBits(9)")->click();
+    const QString msaudioRate = Option("OptCompMSAudioBits(9)")->isChecked() ? QStringLiteral("32000") : QString();
+    const QString msaudioPan = List("ComboMSAudioPan")->currentText();
+    const int msaudioSampling = List("ComboMSAudioFreq")->currentText().toInt();
+    // The compression manager's page: the last codec, its first format tag and attributes, a typed extension.
+    QComboBox* codecs = List("ComboWinCodecsNames");
+    ASSERT_GT(codecs->count(), 0) << "no compression manager codec";
+    codecs->setCurrentIndex(codecs->count() - 1);
+    List("ComboWinCodecFormats")->setCurrentIndex(0);
+    const QString acmCodec = codecs->currentText();
+    const QString acmFormat = List("ComboWinCodecFormats")->currentText();
+    const QString acmConfig = List("ComboWinFormatCombinations")->currentText();
+    QComboBox* extension = List("ComboACMExtension");
+    extension->lineEdit()->clear();
+    QTest::keyClicks(extension->lineEdit(), QStringLiteral("acm"));
     Choose(List("ComboVorbisDLLFreq"), QStringLiteral("22050"));
     Choose(List("ComboVorbisDLLPan"), QStringLiteral("Mono"));
     Find<QSlider>("sldVorbisVBR")->setValue(2);
@@ -120,6 +144,7 @@ TEST_F(OptionsDialogTest, AcceptStoresEveryControlAndARestartFindsIt) {
     EXPECT_EQ(d.ReadSecATime, 20);
     EXPECT_EQ(d.JitterOverlap, 7);
     EXPECT_EQ(d.ReadRetries, 9);
+    EXPECT_EQ(d.BiturboBufferSize, 12);
     EXPECT_EQ(d.SpinUPCDROM, 4);
     EXPECT_TRUE(d.ReadCDText);
     EXPECT_TRUE(s.CD.ResetOnError && s.CD.CDAutoRefresh && s.CD.PreAllocateDiskSpace && s.CD.NewDirAlbum &&
@@ -158,6 +183,16 @@ TEST_F(OptionsDialogTest, AcceptStoresEveryControlAndARestartFindsIt) {
     EXPECT_EQ(c.PsytelMP4.EncodeType, QStringLiteral("Twin VQ"));
     EXPECT_TRUE(c.PsytelMP4.HideConsole);
     EXPECT_TRUE(c.MSAudio.OnTheFly);
+    EXPECT_EQ(QString::number(c.MSAudio.BitRate), msaudioRate);
+    EXPECT_EQ(c.MSAudio.Pan, msaudioPan);
+    EXPECT_EQ(c.MSAudio.Sampling, msaudioSampling);
+    EXPECT_NE(c.MSAudio.BitRate, msaudioBefore.BitRate);
+    EXPECT_NE(c.MSAudio.Sampling, msaudioBefore.Sampling);
+    EXPECT_EQ(c.ACM.Codec, acmCodec);
+    EXPECT_EQ(c.ACM.Format, acmFormat);
+    EXPECT_EQ(c.ACM.Config, acmConfig);
+    EXPECT_FALSE(acmConfig.isEmpty());
+    EXPECT_EQ(c.ACM.Extension, QStringLiteral("acm"));
     EXPECT_EQ(c.Xing.BitRate, 224000);
     EXPECT_EQ(c.Xing.Sampling, 32000);
     EXPECT_EQ(c.Xing.Pan, QStringLiteral("Mono"));
@@ -165,6 +200,7 @@ TEST_F(OptionsDialogTest, AcceptStoresEveryControlAndARestartFindsIt) {
     EXPECT_TRUE(c.Xing.OnTheFly && c.Xing.VBR && c.Xing.Copyright && c.Xing.Original);
     EXPECT_EQ(c.LameDLL.BitRate, 80000);
     EXPECT_EQ(c.LameDLL.Pan, QStringLiteral("Mono"));
+    EXPECT_EQ(c.LameDLL.Sampling, 44100);
     EXPECT_EQ(c.LameDLL.Quality, 2);
     EXPECT_EQ(c.LameDLL.VBRLevel, 8);
     EXPECT_TRUE(c.LameDLL.VBR);
@@ -209,6 +245,13 @@ TEST_F(OptionsDialogTest, CancelRestoresTheDrivesAndAppliesNothing) {
     EXPECT_EQ(AppSettings.CD.Drives[0], before.CD.Drives[0]);
     Check("CheckShowSplash")->click();
     Edit("CDDBEmail")->setText(QStringLiteral("after@quorvel.example"));
+    // Pages that are applied only by Accept: the ripper's own switches, the levels, an encoder page.
+    Check("CheckCDReset")->click();
+    Edit("TextCDOutPath")->setText(QStringLiteral("/elsewhere"));
+    Check("CheckCDAutoID3Show")->click();
+    Check("DSPCheckNormalize")->click();
+    Option("OptCompLameDLLBits(9)")->click();
+    Choose(List("ComboCompressSoft"), QStringLiteral("Ogg Vorbis"));
 
     QTest::keyClick(Edit("CDDBEmail"), Qt::Key_Escape);
     EXPECT_TRUE(dialog.PleaseCloseMe);
@@ -226,6 +269,10 @@ TEST_F(OptionsDialogTest, CancelRestoresTheDrivesAndAppliesNothing) {
     EXPECT_EQ(AppSettings.CDDB, before.CDDB);
     EXPECT_EQ(AppSettings.Compression, before.Compression);
     EXPECT_EQ(AppSettings.DSP, before.DSP);
+    EXPECT_EQ(AppSettings.AutoTag, before.AutoTag);
+    CDRipperSettings cdExceptDrives = AppSettings.CD;
+    cdExceptDrives.Drives = before.CD.Drives;
+    EXPECT_EQ(cdExceptDrives, before.CD);
     EXPECT_FALSE(QFile::exists(SettingsFilePath(QString::fromLatin1(kProgramTitle)))) << "Cancel saved the settings";
 }
 
@@ -264,6 +311,50 @@ TEST_F(OptionsDialogTest, ModelessOpenerReturnsWhenAcceptIsPressed) {
     EXPECT_EQ(mainWindow.findChild<frmOptions*>(), nullptr);
     EXPECT_TRUE(AppSettings.General.ReplaceSpace);
     EXPECT_TRUE(QFile::exists(SettingsFilePath(QString::fromLatin1(kProgramTitle))));
+}
+
+// Every caption of a switch, choice, frame or button is a text of the string table, so it is shown in the
+// chosen language; only the bit-rate choices, which show their numbers, and hidden controls have none.
+TEST_F(OptionsDialogTest, EveryCaptionComesFromTheStringTable) {
+    SetLanguageBase(0);
+    frmOptions& dialog = Open();
+    std::vector<std::string> untranslated;
+    for (const QWidget* widget : dialog.findChildren<QWidget*>()) {
+        QString caption;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            caption = button->text();
+        else if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+            caption = group->title();
+        else
+            continue;
+        if (caption.isEmpty() || caption.endsWith(QLatin1String(" Bps")) || widget->isHidden()) continue;
+        if (widget->property("tag").toInt() <= 0) untranslated.push_back(widget->objectName().toStdString());
+    }
+    EXPECT_TRUE(untranslated.empty()) << ::testing::PrintToString(untranslated);
+    EXPECT_EQ(Check("CDCheckCDText")->text(), QStringLiteral("Leer CD-Text"));
+}
+
+// Every page, in both built-in languages, has room on a 1366 x 768 screen without scrolling: its wanted size
+// plus the two tab rows, the buttons and a window frame.
+TEST_F(OptionsDialogTest, EveryPageFitsASmallLaptopScreenInBothLanguages) {
+    constexpr QSize kScreen(1366, 768);
+    constexpr QSize kFrameAndTaskbar(16, 48);
+    for (const int base : {1000, 0}) {
+        SetLanguageBase(base);
+        frmOptions& dialog = Open();
+        const int chrome = dialog.Tabs()->tabBar()->sizeHint().height() +
+                           dialog.EncoderTabs()->tabBar()->sizeHint().height() +
+                           dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->sizeHint().height() + 72;
+        for (const QScrollArea* area : dialog.findChildren<QScrollArea*>()) {
+            const QSize wanted = area->widget()->sizeHint() + QSize(48, chrome);
+            EXPECT_LE(wanted.width(), kScreen.width() - kFrameAndTaskbar.width())
+                << area->objectName().toStdString() << " language " << base;
+            EXPECT_LE(wanted.height(), kScreen.height() - kFrameAndTaskbar.height())
+                << area->objectName().toStdString() << " language " << base;
+        }
+        EXPECT_LE(dialog.EncoderTabs()->tabBar()->sizeHint().width() + 56, kScreen.width());
+        dialog_.reset();
+    }
 }
 
 }  // namespace

@@ -20,8 +20,9 @@ class OptionsEncoderTest : public OptionsTest {};
 
 TEST_F(OptionsEncoderTest, LibrariesShowTheirVersionsOnAFreshMachine) {
     Open();
-    for (const char* name : {"LabelCompVersion(3)", "LabelBladeDLLEngine", "LabelCompVersion(7)", "LabelLameDLLEngine",
-                             "LabelCompVersion(8)", "LabelVorbisDLLEngine", "LabelCompVersion(5)"}) {
+    for (const char* name :
+         {"LabelCompVersion(3)", "LabelBladeDLLEngine", "LabelCompVersion(7)", "LabelLameDLLEngine",
+          "LabelCompVersion(8)", "LabelVorbisDLLEngine", "LabelCompVersion(5)", "LabelCompVersion(6)"}) {
         EXPECT_FALSE(Find<QLabel>(name)->text().isEmpty()) << name;
         EXPECT_TRUE(Find<QLabel>(name)->isEnabled()) << name;
     }

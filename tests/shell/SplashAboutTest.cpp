@@ -1,6 +1,6 @@
+#include <QByteArray>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QTest>
 
 #include "ShellFixture.h"
@@ -59,7 +59,13 @@ TEST_F(SplashAboutTest, AboutBoxShowsTheProgramAndTheMakersAddresses) {
     EXPECT_EQ(about.windowTitle(), GetText(1067));
     EXPECT_EQ(LabelText(about, "lblVersion"), QStringLiteral("Versión 1.60.0"));
     EXPECT_EQ(LabelText(about, "lblDescription"), GetText(1073));
-    EXPECT_EQ(about.findChild<QPushButton*>(QStringLiteral("cmdSysInfo"))->text(), GetText(1068));
+    // The suite's own buttons, with their captions in the chosen language.
+    for (const auto& [name, textId] : {std::pair{"cmdSysInfo", 1068}, std::pair{"cmdOK", 1069}}) {
+        const QWidget* button = about.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(QByteArray(button->metaObject()->className()).endsWith("CoolButton")) << name;
+        EXPECT_EQ(button->property("Caption").toString(), GetText(textId)) << name;
+    }
     const auto* logo = about.findChild<QLabel*>(QStringLiteral("EULogo"));
     ASSERT_NE(logo, nullptr);
     EXPECT_FALSE(logo->pixmap().isNull());

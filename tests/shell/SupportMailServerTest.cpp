@@ -1,7 +1,7 @@
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QPushButton>
 
 #include "ScriptedSmtpPeer.h"
 #include "ShellFixture.h"
@@ -56,6 +56,16 @@ QString Normalised(QString text) {
     return text;
 }
 
+// The caption of one of the window's buttons: a CoolButton's Caption, or a stand-in push button's text.
+QString ButtonCaption(const TechSupport& window, const char* name) {
+    const QWidget* button = window.findChild<QWidget*>(QString::fromLatin1(name));
+    if (!button) return {};
+    const QVariant caption = button->property("Caption");
+    if (caption.isValid()) return caption.toString();
+    const auto* push = qobject_cast<const QAbstractButton*>(button);
+    return push ? push->text() : QString();
+}
+
 class SupportMailServerTest : public ShellTest {
 protected:
     TechSupport* Window(quint16 port, const QString& to = QStringLiteral("support@quorvel.example")) {
@@ -95,7 +105,7 @@ TEST_F(SupportMailServerTest, TheServerReceivesExactlyTheTextThatWasShown) {
 
         ASSERT_EQ(messages_.shown.size(), 1u);
         EXPECT_TRUE(messages_.shown[0].text.startsWith(QLatin1String("OK"))) << messages_.shown[0].text.toStdString();
-        EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("ButAction1"))->text(), GetText(kTextAccept));
+        EXPECT_EQ(ButtonCaption(*window, "ButAction1"), GetText(kTextAccept));
 
         const auto [body, charset] = DecodeWithPython(sink.Output());
         EXPECT_EQ(charset, QString::fromLatin1(c.charset));
@@ -116,7 +126,7 @@ TEST_F(SupportMailServerTest, ARefusedRecipientGivesTheSmtpErrorBox) {
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].text, QStringLiteral("SMTP ERROR: \"550 No such user here\""));
     EXPECT_EQ(messages_.shown[0].icon, MessageIcon::Error);
-    EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("ButAction1"))->text(), GetText(kTextCancel));
+    EXPECT_EQ(ButtonCaption(*window, "ButAction1"), GetText(kTextCancel));
     EXPECT_FALSE(QFile::exists(sink.Output()));
 }
 

@@ -108,7 +108,14 @@ TEST_F(SupportReportTest, WindowFillsItsFieldsAndCopiesTheReportWithoutTheCommen
         const auto* list = window.findChild<QListWidget*>(QStringLiteral("ConfigListBox"));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->count(), SplitReportLines(window.ReportText()).size());
-        window.Copy();
+        // The window's buttons are the suite's own, and Copy answers its button.
+        for (const char* name : {"ButCopy", "ButAction0", "ButAction1"}) {
+            const QWidget* button = window.findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_TRUE(QByteArray(button->metaObject()->className()).endsWith("CoolButton")) << name;
+        }
+        QGuiApplication::clipboard()->clear();
+        QMetaObject::invokeMethod(window.findChild<QWidget*>(QStringLiteral("ButCopy")), "Click");
         EXPECT_EQ(QGuiApplication::clipboard()->text(), window.ReportText());
         EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(QLatin1String("Comment, bugs")));
     }

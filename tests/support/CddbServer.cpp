@@ -240,6 +240,7 @@ QList<QByteArray> CddbServer::Read(const QList<QByteArray>& words) {
 
 void CddbServer::Send(Client* client, const QByteArray& bytes, bool closeAfter) {
     if (fault_ == Fault::CloseEarly && bytes.contains("210 ") && bytes.contains("entry follows")) closeAfter = true;
+    if (fault_ == Fault::CloseAfterList && bytes.contains("list follows")) closeAfter = true;
     client->out += bytes;
     client->closeAfter = client->closeAfter || closeAfter;
     if (byteAtATime_) {

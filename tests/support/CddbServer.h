@@ -29,7 +29,8 @@ class CddbServer : public QObject {
     Q_OBJECT
 public:
     enum class Mode { Cddbp, Http, Proxy };
-    enum class Fault { None, Silent, CloseEarly, Flood };
+    // CloseAfterList: a cddbp server's idle time-out, closing once it has offered a list of matches.
+    enum class Fault { None, Silent, CloseEarly, Flood, CloseAfterList };
 
     explicit CddbServer(Mode mode, QObject* parent = nullptr);
     ~CddbServer() override;

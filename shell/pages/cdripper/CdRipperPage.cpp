@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -71,6 +73,8 @@ constexpr int kSeekRepeatMs = 150;
 constexpr int kPositionWidth = 100;
 constexpr int kTrackWidth = 76;
 constexpr int kDisplayHeight = 20;
+// The title column is never narrower than this many average characters.
+constexpr int kLeastTitleChars = 24;
 
 constexpr int kHeaderIds[CdRipperPage::ColumnCount] = {1075, 1076, 1077, 1078, 1079, 1083, 1087};
 constexpr int kPlayerTips[CdRipperPage::PlayerButtonCount] = {1214, 1215, 1216, 1217, 1218, 1219, 1220, 1221};
@@ -111,6 +115,32 @@ bool DriveReady() {
     } catch (...) {
         return false;  // an unreadable unit counts as not ready
     }
+}
+
+// The speed box lists the drive's speeds as it opens.
+class DropDownSpeedBox final : public QComboBox {
+public:
+    DropDownSpeedBox(QWidget* parent, std::function<void()> beforePopup)
+        : QComboBox(parent), beforePopup_(std::move(beforePopup)) {}
+    void showPopup() override {
+        beforePopup_();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> beforePopup_;
+};
+
+QString SpeedText(int x) { return x > 0 ? QStringLiteral("%1 X").arg(x) : QStringLiteral("Máxima"); }
+
+// The drive box's text: the drive's letter (image drives have none), vendor, model and revision, without the
+// separator of a part that is empty.
+QString DriveBoxText(const QString& name) {
+    const qsizetype colon = name.indexOf(u':');
+    const QString letter = colon >= 0 ? name.left(colon).trimmed() : QString();
+    const QString rest = (colon >= 0 ? name.mid(colon + 1) : name).simplified();
+    if (letter.isEmpty()) return rest;
+    return rest.isEmpty() ? letter : letter + QStringLiteral(": ") + rest;
 }
 
 QLabel* MakeDisplay(QWidget* parent, const char* name, int width) {
@@ -155,30 +185,34 @@ void CdRipperPage::BuildControls() {
     auto* left = new QVBoxLayout;
     outer->addLayout(left, 1);
 
-    // Drive, read mode and speed.
-    auto* driveRow = new QHBoxLayout;
+    // Drive, read mode and speed; artist, album, various artists. The drive's name has a row of its own, so
+    // that it is read whole.
+    auto* names = new QGridLayout;
     drives_ = new QComboBox(this);
     drives_->setObjectName(QStringLiteral("CDSelect"));
     drives_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     drives_->setMinimumContentsLength(16);
-    driveRow->addWidget(drives_, 1);
+    names->addWidget(drives_, 0, 0, 1, 2);
     auto* readLabel = new QLabel(this);
     readLabel->setObjectName(QStringLiteral("LabelReadMode"));
     readLabel->setProperty(kTextTagProperty, 1202);
     readMode_ = new QComboBox(this);
     readMode_->setObjectName(QStringLiteral("CDReadMode"));
     readLabel->setBuddy(readMode_);
-    driveRow->addWidget(readLabel);
-    driveRow->addWidget(readMode_);
-    speed_ = new QComboBox(this);
+    speed_ = new DropDownSpeedBox(this, [this] { ListSpeeds(); });
     speed_->setObjectName(QStringLiteral("CDComboSpeed"));
     speed_->setEditable(true);
+    speed_->setInsertPolicy(QComboBox::NoInsert);
+    speed_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    speed_->installEventFilter(this);
     speed_->addItem(QStringLiteral("Default X"));
+    auto* driveRow = new QHBoxLayout;
+    driveRow->addWidget(readMode_);
     driveRow->addWidget(speed_);
-    left->addLayout(driveRow);
+    driveRow->addStretch(1);
+    names->addWidget(readLabel, 1, 0);
+    names->addLayout(driveRow, 1, 1);
 
-    // Artist, album, various artists.
-    auto* names = new QGridLayout;
     for (int i = 0; i < 2; ++i) {
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("LabelCDAuthor_%1").arg(i));
@@ -186,8 +220,8 @@ void CdRipperPage::BuildControls() {
         author_[i] = new QLineEdit(this);
         author_[i]->setObjectName(QStringLiteral("TextCDAuthor_%1").arg(i));
         label->setBuddy(author_[i]);
-        names->addWidget(label, i, 0);
-        names->addWidget(author_[i], i, 1);
+        names->addWidget(label, i + 2, 0);
+        names->addWidget(author_[i], i + 2, 1);
         connect(author_[i], &QLineEdit::textEdited, this,
                 [i](const QString& text) { (i == 0 ? CurrentDisc.Artist : CurrentDisc.AlbumTitle) = text; });
     }
@@ -209,7 +243,7 @@ void CdRipperPage::BuildControls() {
     variousRow->addStretch(1);
     separatorLabel_->hide();
     separator_->hide();
-    names->addLayout(variousRow, 2, 1);
+    names->addLayout(variousRow, 4, 1);
     names->setColumnStretch(1, 1);
     left->addLayout(names);
     connect(various_, &QCheckBox::clicked, this, &CdRipperPage::VariousToggled);
@@ -228,9 +262,12 @@ void CdRipperPage::BuildControls() {
     auto* header = new QTreeWidgetItem;
     for (int c = 0; c < ColumnCount; ++c) header->setData(c, Qt::UserRole, kHeaderIds[c]);
     list_->setHeaderItem(header);
+    // The columns are sized by FitColumns: the numbers take what they need, the title the rest.
     list_->header()->setStretchLastSection(false);
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    list_->header()->setSectionResizeMode(ColTitle, QHeaderView::Stretch);
+    list_->header()->setSectionResizeMode(ColTitle, QHeaderView::Interactive);
+    list_->installEventFilter(this);
+    list_->viewport()->installEventFilter(this);
     left->addWidget(list_, 1);
     connect(list_, &QTreeWidget::itemSelectionChanged, this, &CdRipperPage::TrackClicked);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { PlayerButtonClick(Play); });
@@ -344,6 +381,11 @@ bool CdRipperPage::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
+    // The viewport's size is the one the columns share out; it follows the list's after the scroll bars.
+    if (list_ && ((watched == list_ && event->type() == QEvent::Show) ||
+                  (watched == list_->viewport() && event->type() == QEvent::Resize)))
+        FitColumns();
+    if (watched == speed_ && event->type() == QEvent::FocusOut && !speed_->view()->isVisible()) SpeedEntered();
     if (watched == position_ && event->type() == QEvent::MouseButtonPress) {
         int& mode = AppSettings.Runtime.PositionDisplayMode;
         mode = (mode + 1) % 4;
@@ -354,12 +396,46 @@ bool CdRipperPage::eventFilter(QObject* watched, QEvent* event) {
 
 void CdRipperPage::RefreshLanguage() {
     for (int c = 0; c < ColumnCount; ++c) list_->headerItem()->setText(c, GetText(kHeaderIds[c]));
+    // The list is never so narrow that a title and every number cannot be read side by side.
+    {
+        const QFontMetrics fm = list_->fontMetrics();
+        const int padding = 2 * list_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list_) + 8;
+        const QString samples[ColumnCount] = {
+            QStringLiteral("99"),
+            QString(),
+            QStringLiteral("00:00:00"),
+            QStringLiteral("00:00:00"),
+            QStringLiteral("00:00:00"),
+            QStringLiteral("999.999"),
+            std::max(GetText(kTextProtectedYes), GetText(kTextProtectedNo),
+                     [](const QString& a, const QString& b) { return a.size() < b.size(); })};
+        int width = fm.averageCharWidth() * kLeastTitleChars;
+        for (int c = 0; c < ColumnCount; ++c) {
+            if (c == ColTitle) continue;
+            const int icon = c == ColTrack ? list_->iconSize().width() + 16 : 0;
+            width += std::max(list_->header()->sectionSizeHint(c), fm.horizontalAdvance(samples[c]) + padding + icon);
+        }
+        list_->setMinimumWidth(width + 2 * list_->frameWidth() +
+                               list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_));
+    }
+    FitColumns();
     const QSignalBlocker block(readMode_);
     const int mode = readMode_->currentIndex();
     readMode_->clear();
     for (int id : {1199, 1200, 1201}) readMode_->addItem(GetText(id));
     readMode_->setCurrentIndex(std::max(0, mode));
-    if (ActiveModule == QLatin1String("CDRIPPER") && CurrentDisc.TrackCount > 0) FillCDTrackList();
+    if (ActiveModule == QLatin1String("CDRIPPER") && CurrentDisc.TrackCount > 0) {
+        FillCDTrackList();
+    } else {
+        // A list filled in another language, while another page is shown.
+        for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = list_->topLevelItem(i);
+            const int n = std::clamp(row->data(ColTrack, Qt::UserRole).toInt(), 0, kMaxPageTracks);
+            row->setText(ColProtected,
+                         GetText(CurrentDisc.Tracks[static_cast<std::size_t>(n)].CopyProtected ? kTextProtectedYes
+                                                                                               : kTextProtectedNo));
+        }
+    }
 }
 
 int CdRipperPage::ChosenDrive() const { return drives_->currentIndex() + 1; }
@@ -390,7 +466,7 @@ void CdRipperPage::InitOnce() {
             LogWrite(kLogRipper, QStringLiteral("Detected CDROM: Index=%1 Identify:%2").arg(n).arg(name));
             if (name.isEmpty()) break;
             if (name.trimmed() == AppSettings.CD.CDSelected.trimmed()) chosen = n - 1;
-            drives_->addItem(name);
+            drives_->addItem(DriveBoxText(name), name);
         }
         AppSettings.Runtime.DriveCount = AppSettings.CD.DrivesPresent = count;
         if (drives_->count() > 0) drives_->setCurrentIndex(std::min(chosen, drives_->count() - 1));
@@ -444,8 +520,9 @@ void CdRipperPage::RestartPoll() {
 void CdRipperPage::StopPoll() { poll_->stop(); }
 
 void CdRipperPage::CDRefreshProc(bool force) {
-    // The disc is never read while a job has the drive; the poll goes on skipping its ticks meanwhile.
-    if (extracting_ || JobRunning()) return;
+    // The disc is never read while a job has the drive, unless the job itself asks; the poll goes on skipping
+    // its ticks meanwhile.
+    if ((extracting_ || JobRunning()) && !jobRefresh_) return;
     StopPoll();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString extra = QStringLiteral("Error on CDRefreshProc");
@@ -471,6 +548,22 @@ void CdRipperPage::CDRefreshProc(bool force) {
     });
     RefreshCDStatusBar();
     PollTick();
+}
+
+void CdRipperPage::RefreshTocForJob() {
+    // The tracks the job works through are read from the list's selection: they stay selected.
+    QList<int> selected;
+    for (int i = 0; i < list_->topLevelItemCount(); ++i)
+        if (list_->topLevelItem(i)->isSelected())
+            selected << list_->topLevelItem(i)->data(ColTrack, Qt::UserRole).toInt();
+    AppSettings.Runtime.DriveNotReady = true;
+    jobRefresh_ = true;
+    const auto done = qScopeGuard([this] { jobRefresh_ = false; });
+    CDRefreshProc(true);
+    const QSignalBlocker block(list_);
+    for (int i = 0; i < list_->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* row = list_->topLevelItem(i); selected.contains(row->data(ColTrack, Qt::UserRole).toInt()))
+            row->setSelected(true);
 }
 
 void CdRipperPage::FillCDTrackList() {
@@ -506,6 +599,29 @@ void CdRipperPage::FillCDTrackList() {
         if (!t.Audio) row->setFlags(row->flags() & ~Qt::ItemIsSelectable);
     }
     list_->setEnabled(true);
+    FitColumns();
+}
+
+void CdRipperPage::FitColumns() {
+    // A hidden list has no widths to share out; it is fitted when it is shown.
+    if (!list_->isVisible()) return;
+    QHeaderView* header = list_->header();
+    header->resizeSections(QHeaderView::ResizeToContents);  // now, not at the next layout
+    int others = 0;
+    for (int c = 0; c < ColumnCount; ++c)
+        if (c != ColTitle) others += header->sectionSize(c);
+    // Where the list is narrow the title keeps a readable width and the list scrolls sideways; the list asks
+    // for the room to show it all.
+    const int least = list_->fontMetrics().averageCharWidth() * kLeastTitleChars;
+    header->resizeSection(ColTitle, std::max(least, list_->viewport()->width() - others));
+    const int needed = others + least + 2 * list_->frameWidth() +
+                       (list_->verticalScrollBar()->isVisible()
+                            ? 0
+                            : list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_));
+    if (needed > list_->minimumWidth()) {
+        list_->setMinimumWidth(needed);
+        emit LeastWidthChanged();
+    }
 }
 
 void CdRipperPage::PollTick() {
@@ -726,19 +842,40 @@ void CdRipperPage::SincronizeCDCombos() {
         const int mode = AppSettings.CD.Drives[static_cast<std::size_t>(n - 1)].ReadMode;
         if (mode >= 0 && mode < readMode_->count()) readMode_->setCurrentIndex(mode);
     }
+    const QSignalBlocker block(speed_);
     speed_->clear();
     cCDROM* drive = SelectedCDROM();
-    const int x = drive ? drive->GetCurrentXSpeed() : 0;
-    speed_->setEditText(x > 0 ? QStringLiteral("%1 X").arg(x) : QStringLiteral("Máxima"));
+    speed_->setEditText(SpeedText(drive ? drive->GetCurrentXSpeed() : 0));
+}
+
+void CdRipperPage::ListSpeeds() {
+    cCDROM* drive = SelectedCDROM();
+    if (!drive || speedBusy_ || extracting_ || JobRunning()) return;
+    speedBusy_ = true;
+    const QSignalBlocker block(speed_);
+    Guarded({}, [&] {
+        const std::vector<std::int32_t> speeds = drive->GetAvailableXSpeeds();
+        int target = LeadingTextId(speed_->currentText().trimmed());
+        if (target == 0) target = drive->GetCurrentXSpeed();
+        speed_->clear();
+        speed_->addItem(SpeedText(0), 0);
+        for (const std::int32_t x : speeds) speed_->addItem(SpeedText(x), x);
+        speed_->setCurrentIndex(std::max(0, speed_->findData(target)));
+    });
+    speedBusy_ = false;
 }
 
 void CdRipperPage::SpeedEntered() {
     cCDROM* drive = SelectedCDROM();
-    if (!drive || extracting_ || JobRunning()) return;
-    const QString text = speed_->currentText();
-    drive->SetReadSpeedTo(LeadingTextId(text.trimmed()));
-    const int x = drive->GetCurrentXSpeed();
-    speed_->setEditText(x > 0 ? QStringLiteral("%1 X").arg(x) : QStringLiteral("Máxima"));
+    if (!drive || speedBusy_ || extracting_ || JobRunning()) return;
+    speedBusy_ = true;
+    const QSignalBlocker block(speed_);
+    Guarded({}, [&] {
+        drive->SetReadSpeedTo(LeadingTextId(speed_->currentText().trimmed()));
+        speed_->setEditText(SpeedText(drive->GetCurrentXSpeed()));
+    });
+    if (speed_->hasFocus()) speed_->lineEdit()->selectAll();
+    speedBusy_ = false;
 }
 
 void CdRipperPage::PlayerButtonClick(int button) {
@@ -826,30 +963,39 @@ void CdRipperPage::StoreTitles() {
 }
 
 void CdRipperPage::RunExtraction(const std::function<void()>& rip) {
+    if (extracting_ || JobRunning()) return;
     const bool screenSaver = AppSettings.General.ScreenSaverTurnOff;
+    // The job is known before the screen saver is asked to stay away: it is kept away only while a job runs,
+    // and the request to let it back must find what this one switched off.
+    AppSettings.Runtime.StopRip = false;
+    SetRunningJobStop([] { AppSettings.Runtime.StopRip = true; });
+    extracting_ = true;
     if (screenSaver) CurrentOptionsHost().SetScreenSaverSuspended(false);
     StopPoll();
-    extracting_ = true;
+    bool ripped = false;
     // Every way out gives the poll and the screen saver back.
     const auto restore = qScopeGuard([&] {
+        if (screenSaver) CurrentOptionsHost().SetScreenSaverSuspended(true);
         extracting_ = false;
         ClearRunningJob();
         RestartPoll();
-        if (screenSaver) CurrentOptionsHost().SetScreenSaverSuspended(true);
+        // The commands that waited for the drive are offered again.
+        emit DiscCommandsEnabled(!CurrentDisc.CDDBId.isEmpty());
     });
     Guarded({}, [&] {
-        if (ASPIBusy()) return;
+        if (ASPIBusy() || AppSettings.Runtime.StopRip) return;
         if (AppSettings.AutoTag.ID3AutoShowWhenRIP) {
             CDDirectTAG100 dialog(window());
             dialog.SetCancelButtonVisible(true);
             dialog.exec();
-            if (dialog.DialogCancelled()) return;
+            if (dialog.DialogCancelled() || AppSettings.Runtime.StopRip) return;
         }
         ReadCurrentDisc(ChosenDrive(), false, false);
-        AppSettings.Runtime.StopRip = false;
-        SetRunningJobStop([] { AppSettings.Runtime.StopRip = true; });
+        ripped = true;
         ripRunner_(rip);
     });
+    // What follows a rip (the power action) runs with the rip window gone.
+    if (ripped) emit ExtractionFinished();
 }
 
 void CdRipperPage::Extract() {

@@ -41,11 +41,18 @@ public:
 
     // Re-reads the disc in the chosen drive and refreshes the page.
     void CDRefreshProc(bool force);
+    // The running job's own Refresh TOC (after it reset the drive): the one re-read of the disc while a job
+    // runs. The selected tracks stay selected.
+    void RefreshTocForJob();
     void FillCDTrackList();
     // One tick of the drive poll.
     void PollTick();
     void RefreshCDStatusBar();
     void SincronizeCDCombos();
+    // Fills the speed box with the drive's speeds as it drops down; Enter or leaving it sets the speed typed.
+    void ListSpeeds();
+    void SpeedEntered();
+    QComboBox* SpeedBox() const { return speed_; }
     // Bytes of the selected audio tracks; their count in `tracks`. Data tracks are unselected on the way.
     double SumaTracksSize(int& tracks);
     bool IsTrackSelected(int track) const;
@@ -94,15 +101,19 @@ signals:
     // The disc shown has (or has no) CDDB id: the commands that need one follow.
     void DiscCommandsEnabled(bool enabled);
     void CddbRequested();
+    // A rip or an extraction as one file has ended and its window is gone.
+    void ExtractionFinished();
+    // The page needs more room than before (its track list's columns grew).
+    void LeastWidthChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
+    void FitColumns();
     void DriveBoxChanged(int index);
     void ReadModeChanged(int index);
-    void SpeedEntered();
     void TrackClicked();
     void VariousToggled(bool on);
     void ShowTrackMenu(const QPoint& at);
@@ -144,6 +155,8 @@ private:
     bool extracting_ = false;
     bool seekHeld_ = false;
     bool loadTried_ = false;
+    bool speedBusy_ = false;
+    bool jobRefresh_ = false;
     bool drawnValid_ = false;
     int drawnStatus_ = 0;
     PackedMSF drawnPosition_;

@@ -79,7 +79,7 @@ QString FixFileExtension(const cFile& file) {
     const QString title = GetText(kTextConflictTitle);
     const QFileInfo info(file.FullFileName());
     const QString extension = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
-    const QString right = file.RightExtension();
+    const QString& right = file.RightExtension();
     UserQuestions& questions = CurrentUserQuestions();
     const QString question =
         FormatText(1341, info.fileName(), extension, right) + QStringLiteral("\n\n") + GetText(1342);

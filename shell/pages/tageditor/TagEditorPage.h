@@ -43,9 +43,11 @@ public:
     void TAGToForm(const TAG& tag);
     void FormToTAG(TAG& tag);
     void EnableID3Box(bool disable = false);
+public slots:
     // The Save button: the tag, the rename, and the entry to select after it.
     void Save();
 
+public:
     const TAG& EditorTag() const { return *tag_; }
     QString StatusText() const;
 

@@ -1,10 +1,11 @@
 // The reader end to end: every read mode, directly and on the reader thread, over each transport.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 #include <tuple>
 
 #include "ImageDrive.h"
@@ -119,29 +120,45 @@ TEST(Reader, NonsenseIsRefusedBeforeTheFileIsTouched) {
     EXPECT_EQ(Korvane_ReadCDDASectors(nullptr, nullptr, nullptr), CDDA_BAD_REQUEST);
 }
 
+// A file pre-sized far beyond the read, as the main program does to reserve the space, is replaced by the
+// atomic writer; written in place it stays the same file, keeps its blocks and is cut to the read.
 TEST(Reader, OutputIsCutToTheSectorsAskedFor) {
     ReaderBench bench;
     bench.Use(Transport::Adapter, bench.DriveOver(kSmallDisc));
-    // A file pre-sized far beyond the read, as the main program does to reserve the space.
     const std::string path = bench.Path("out.wav");
-    {
-        std::ofstream f(path, std::ios::binary);
-        f.seekp(5 * 1024 * 1024);
-        f.put('x');
-    }
-    for (int mode : {0, 1, 2, 3}) {
-        auto request = bench.Request(5, 22, mode);
-        ASSERT_EQ(Korvane_ReadCDDASectors(&request, nullptr, nullptr), CDDA_OK) << mode;
-        struct stat st {};
-        ASSERT_EQ(stat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_size, 44 + 17 * 2352) << mode;
-        EXPECT_EQ(WavAudio(path), Slice(bench.Bin(), 5, 22)) << mode;
+    constexpr off_t kReserved = 5 * 1024 * 1024;
+    for (const bool inPlace : {false, true}) {
+        for (int mode : {0, 1, 2, 3}) {
+            SCOPED_TRACE(::testing::Message() << (inPlace ? "in place" : "atomic") << " mode " << mode);
+            {
+                const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(posix_fallocate(fd, 0, kReserved), 0);
+                ASSERT_EQ(::close(fd), 0);
+            }
+            struct stat before {};
+            ASSERT_EQ(stat(path.c_str(), &before), 0);
+            auto request = bench.Request(5, 22, mode);
+            request.WriteInPlace = inPlace ? 1 : 0;
+            ASSERT_EQ(Korvane_ReadCDDASectors(&request, nullptr, nullptr), CDDA_OK);
+            struct stat after {};
+            ASSERT_EQ(stat(path.c_str(), &after), 0);
+            EXPECT_EQ(after.st_size, 44 + 17 * 2352);
+            EXPECT_EQ(after.st_ino == before.st_ino, inPlace);
+            EXPECT_EQ(WavAudio(path), Slice(bench.Bin(), 5, 22));
+        }
     }
     // An empty range still gives a finished, empty WAV file.
     auto empty = bench.Request(7, 7, 0);
     EXPECT_EQ(Korvane_ReadCDDASectors(&empty, nullptr, nullptr), CDDA_OK);
     EXPECT_EQ(quorvel::testing::ReadFileBytes(path).size(), 44u);
     EXPECT_TRUE(WavAudio(path).empty());
+    // In place, the file must be there already: none is made.
+    auto missing = bench.Request(5, 22, 0, "missing.wav");
+    missing.WriteInPlace = 1;
+    EXPECT_EQ(Korvane_ReadCDDASectors(&missing, nullptr, nullptr), CDDA_CANNOT_OPEN);
+    struct stat st {};
+    EXPECT_NE(stat(bench.Path("missing.wav").c_str(), &st), 0);
 }
 
 TEST(Reader, SwitchesToRawBlocksAndBack) {

@@ -1,11 +1,13 @@
 // The ways an encoding fails: a full disk, input the chain cannot convert, a missing library. Each is a
 // failure answer, never a success, and leaves no file under the output's name.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "EncoderJudge.h"
 #include "PlugInRun.h"
@@ -148,6 +150,41 @@ TEST(PlugInContract, PrivateFlagReachesTheFrames) {
             EXPECT_EQ(f.Original, wanted == 0);
         }
     }
+    std::filesystem::remove_all(dir);
+}
+
+// The Xing encoder object is made once and kept between initialisations; DeInit lets it go. The server says
+// whether any object of it is still alive, so a second object made and lost would keep it from unloading.
+TEST(PlugInContract, XingKeepsOneEncoderObjectUntilDeInit) {
+    void* server = dlopen((BuildDir() + "/lib/quorvel/xingmp3.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(server, nullptr) << dlerror();
+    const auto canUnloadNow = reinterpret_cast<int32_t (*)()>(dlsym(server, "DllCanUnloadNow"));
+    ASSERT_NE(canUnloadNow, nullptr);
+    constexpr int32_t kNoObjectLeft = 0;
+    ASSERT_EQ(canUnloadNow(), kNoObjectLeft);
+
+    const std::string dir = std::filesystem::temp_directory_path() / ("quorvel-xing-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    PlugInJob job;
+    job.Init = XingPlugInInit;
+    job.Output = dir + "/x.mp3";
+    EncoderSettings s = SettingsFor(job, &job.Options);
+    PlugInOperations ops{};
+    PlugInInstance first = nullptr, second = nullptr;
+    ASSERT_EQ(XingPlugInInit(&ops, &first, &s), 0);
+    ASSERT_EQ(XingPlugInInit(&ops, &second, &s), 0);
+    EXPECT_NE(canUnloadNow(), kNoObjectLeft);
+    ASSERT_EQ(ops.SetUp(&second, nullptr), 0);
+    ASSERT_EQ(ops.StartEncode(&second, nullptr), 0);
+    const std::vector<uint8_t> pcm = SinePcm(44100, 2, 16, 1, 440);
+    EXPECT_GT(ops.EncodeBlock(&second, pcm.data(), static_cast<int32_t>(pcm.size()), nullptr), 0);
+    EXPECT_EQ(ops.DeInit(&second, nullptr), 0);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(canUnloadNow(), kNoObjectLeft) << "the second initialisation made an encoder object of its own";
+    EXPECT_EQ(XingPlugInDeInit(&ops, &first), 0);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_GT(std::filesystem::file_size(job.Output), 0u);
+    dlclose(server);
     std::filesystem::remove_all(dir);
 }
 

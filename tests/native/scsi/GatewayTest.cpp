@@ -253,6 +253,20 @@ TEST_F(GatewayBindingTest, PassThroughWithDrivesCarriesGatewayCommands) {
     EXPECT_EQ(request.SRB_Status, SS_COMP);
     EXPECT_EQ(std::memcmp(data + 8, "QUORVEL ", 8), 0);
     EXPECT_EQ(listings, 1);
+
+    // An adapter inquiry keeps every byte the transport answered: its names lie where a command block has its
+    // buffer and posting routine, which the gateway must not put back over them.
+    std::uint8_t area[SRB_AREA_SIZE] = {};
+    area[offsetof(SRB_Header, SRB_Cmd)] = SC_HA_INQUIRY;
+    ASSERT_EQ(Korvane_SendASPI32Command(area, nullptr, nullptr), SS_COMP);
+    Korvane_GetBuffer(area, nullptr);
+    SRB_HAInquiry inquiry;
+    std::memcpy(&inquiry, area, sizeof inquiry);
+    EXPECT_EQ(inquiry.SRB_Status, SS_COMP);
+    EXPECT_EQ(inquiry.HA_Count, 1);
+    EXPECT_EQ(std::memcmp(inquiry.HA_ManagerId, "Quorvel! ASPIHAL", 16), 0);
+    EXPECT_EQ(std::memcmp(inquiry.HA_Identifier, "SCSI card    0\0\0", 16), 0);
+    EXPECT_EQ(inquiry.HA_Unique[3], 8);
 }
 
 }  // namespace

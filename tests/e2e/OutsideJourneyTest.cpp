@@ -1,0 +1,228 @@
+// The built program driven from outside, as a user at a desktop would: started on an X display with the demo
+// disc in the image drive, the tracks selected and extracted with the mouse and the keyboard through xdotool,
+// MP3 files that ffprobe accepts, and File > Exit ending the program cleanly with nothing left running.
+// ctest runs it under xvfb-run, which gives it a display of its own.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "desktop/Wait.h"
+#include "foundation/Log.h"
+#include "foundation/SettingsStore.h"
+#include "os/QuorvelVersion.h"
+
+namespace quorvel::testing {
+namespace {
+
+constexpr int kStartMs = 60000;
+constexpr int kRipMs = 180000;
+constexpr int kExitMs = 60000;
+constexpr int kToolMs = 30000;
+constexpr int kDemoTracks = 4;
+
+struct ToolRun {
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs an outside tool to its end (or its time limit).
+ToolRun RunTool(const QString& program, const QStringList& arguments, int timeoutMs = kToolMs) {
+    QProcess tool;
+    tool.start(program, arguments);
+    ToolRun run;
+    if (!tool.waitForStarted(timeoutMs)) return run;
+    if (!tool.waitForFinished(timeoutMs)) {
+        tool.kill();
+        tool.waitForFinished();
+        return run;
+    }
+    run.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    run.output = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    return run;
+}
+
+ToolRun Xdotool(const QStringList& arguments) { return RunTool(QStringLiteral("xdotool"), arguments); }
+
+// Processes still running from the build tree's programs and helpers.
+QStringList ProgramsLeft(const QString& buildDir) {
+    QStringList left;
+    const QString root = QFileInfo(buildDir).canonicalFilePath();
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        pid.toInt(&number);
+        if (!number || pid.toLongLong() == QCoreApplication::applicationPid()) continue;
+        const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+        if (!exe.isEmpty() &&
+            (exe.startsWith(root + QStringLiteral("/bin/")) || exe.startsWith(root + QStringLiteral("/libexec/"))))
+            left << pid + u' ' + exe;
+    }
+    return left;
+}
+
+class OutsideJourney : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (ctest gives it one)";
+        ASSERT_TRUE(home_.isValid());
+        build_ = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert(QStringLiteral("HOME"), home_.path());
+        for (const char* v : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+            const QString folder = home_.filePath(QString::fromLatin1(v));
+            QDir().mkpath(folder);
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            env_.insert(QString::fromLatin1(v), folder);
+            qputenv(v, QFile::encodeName(folder));
+        }
+        env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env_.insert(QStringLiteral("QUORVEL_DISC_IMAGES"), build_ + QStringLiteral("/share/quorvel/demo/demo.cue"));
+        env_.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        ASSERT_TRUE(QDir(home_.path()).mkpath(QStringLiteral("rips")));
+        ASSERT_TRUE(QDir(home_.path()).mkpath(QStringLiteral("mp3")));
+
+        // A user who has been here before, who left the program on the CD page, and wants MP3 files.
+        const QString title = QString::fromUtf8(kProgramTitle);
+        const auto set = [&](const char* section, const char* key, const QVariant& value) {
+            WriteSetting(title, QLatin1String(section), QLatin1String(key), value);
+        };
+        ForgetLoadedSettings();
+        set("Settings", "CurrentVersion",
+            QStringLiteral("%1.%2").arg(QUORVEL_VERSION_MAJOR).arg(QUORVEL_VERSION_MINOR));
+        set("Settings", "Language", 1);
+        set("General", "Show Splash", false);
+        set("Settings", "ActiveModule", QStringLiteral("CDRIPPER"));
+        set("Settings", "Compress Audio", true);
+        set("Settings", "MainLeft", 0);
+        set("Settings", "MainTop", 0);
+        set("Settings", "MainWidth", 13500);
+        set("Settings", "MainHeight", 10500);
+        set("CD", "CDRIP Out Path", home_.filePath(QStringLiteral("rips")));
+        set("Compression", "Destination Path", home_.filePath(QStringLiteral("mp3")));
+        set("Compression", "Using Software", QStringLiteral("LameDLL"));
+        set("ID3", "ID3AutoShowWhenRIP", false);
+        ForgetLoadedSettings();
+    }
+    void TearDown() override {
+        if (quorvel_.state() != QProcess::NotRunning) {
+            quorvel_.kill();
+            quorvel_.waitForFinished();
+        }
+    }
+
+    QString LogText() const {
+        QFile log(home_.filePath(QStringLiteral("XDG_STATE_HOME/quorvel/")) + QLatin1String(kLogFileName));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+    QStringList Mp3Files() const {
+        return QDir(home_.filePath(QStringLiteral("mp3"))).entryList({QStringLiteral("*.mp3")}, QDir::Files);
+    }
+
+    QTemporaryDir home_;
+    QString build_;
+    QProcessEnvironment env_;
+    QProcess quorvel_;
+};
+
+TEST_F(OutsideJourney, FromStartToMp3FilesAndACleanExit) {
+    const QString program = build_ + QStringLiteral("/bin/Quorvel");
+    ASSERT_TRUE(QFile::exists(program)) << program.toStdString();
+    quorvel_.setProcessEnvironment(env_);
+    quorvel_.setProcessChannelMode(QProcess::ForwardedChannels);
+    quorvel_.start(program, {});
+    ASSERT_TRUE(quorvel_.waitForStarted(kToolMs));
+    const QString pid = QString::number(quorvel_.processId());
+
+    // The window is loaded (and the disc read into the CD page) once the log says so.
+    ASSERT_EQ(WaitUntil(
+                  [&] {
+                      return LogText().contains(QStringLiteral("Main window loaded")) ||
+                             quorvel_.state() == QProcess::NotRunning;
+                  },
+                  kStartMs),
+              WaitResult::Done);
+    ASSERT_EQ(quorvel_.state(), QProcess::Running) << LogText().toStdString();
+    const ToolRun search = Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--pid"), pid, QStringLiteral("--name"), QStringLiteral("Quorvel")});
+    ASSERT_EQ(search.exitCode, 0) << "no window of the program appeared";
+    const QString window = search.output.split(u'\n').last();
+    ASSERT_EQ(Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}).exitCode, 0);
+    const QStringList geometry =
+        Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).output.split(u'\n');
+    int width = 0;
+    int height = 0;
+    for (const QString& line : geometry) {
+        if (line.startsWith(QStringLiteral("WIDTH="))) width = line.mid(6).toInt();
+        if (line.startsWith(QStringLiteral("HEIGHT="))) height = line.mid(7).toInt();
+    }
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+
+    // The track list fills the left of the CD page: a click there, Ctrl+A for every track, then CD > Extract
+    // by the keyboard: File, back round to Help and CD, then down from Refresh TOC past CDDB and Store Titles.
+    ASSERT_EQ(Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(width * 3 / 10),
+                       QString::number(height * 6 / 10), QStringLiteral("click"), QStringLiteral("1")})
+                  .exitCode,
+              0);
+    ASSERT_EQ(Xdotool({QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("ctrl+a")}).exitCode,
+              0);
+    ASSERT_EQ(Xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("alt+f"),
+                       QStringLiteral("Left"), QStringLiteral("Left"), QStringLiteral("Down"), QStringLiteral("Down"),
+                       QStringLiteral("Down"), QStringLiteral("Return")})
+                  .exitCode,
+              0);
+
+    ASSERT_EQ(WaitUntil([&] { return Mp3Files().size() == kDemoTracks || quorvel_.state() == QProcess::NotRunning; },
+                        kRipMs, 250),
+              WaitResult::Done)
+        << "MP3 files so far: " << Mp3Files().join(u',').toStdString() << "\n"
+        << LogText().toStdString();
+    ASSERT_EQ(quorvel_.state(), QProcess::Running);
+
+    // File > Exit. While the rip window still has the main window disabled the keys are not taken, so they are
+    // sent again until the program has gone.
+    ASSERT_EQ(WaitUntil(
+                  [&] {
+                      if (quorvel_.state() == QProcess::NotRunning) return true;
+                      Xdotool({QStringLiteral("windowfocus"), window});
+                      Xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50"),
+                               QStringLiteral("alt+f"), QStringLiteral("e")});
+                      return quorvel_.waitForFinished(1000);
+                  },
+                  kExitMs, 1000),
+              WaitResult::Done);
+    EXPECT_EQ(quorvel_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(quorvel_.exitCode(), 0);
+    EXPECT_TRUE(LogText().trimmed().endsWith(QStringLiteral("Shutting down Quorvel!")));
+    EXPECT_TRUE(ProgramsLeft(build_).isEmpty()) << ProgramsLeft(build_).join(u'\n').toStdString();
+
+    const QStringList mp3s = Mp3Files();
+    ASSERT_EQ(mp3s.size(), kDemoTracks);
+    for (const QString& name : mp3s) {
+        const QString path = home_.filePath(QStringLiteral("mp3/") + name);
+        const ToolRun probe = RunTool(QStringLiteral("ffprobe"),
+                                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                       QStringLiteral("stream=codec_name,sample_rate,channels:format=duration"),
+                                       QStringLiteral("-of"), QStringLiteral("default=nw=1"), path});
+        EXPECT_EQ(probe.exitCode, 0) << name.toStdString();
+        EXPECT_TRUE(probe.output.contains(QStringLiteral("codec_name=mp3"))) << probe.output.toStdString();
+        EXPECT_TRUE(probe.output.contains(QStringLiteral("sample_rate=44100")));
+        EXPECT_TRUE(probe.output.contains(QStringLiteral("channels=2")));
+        const qsizetype at = probe.output.indexOf(QStringLiteral("duration="));
+        ASSERT_GE(at, 0);
+        EXPECT_GT(probe.output.mid(at + 9).section(u'\n', 0, 0).toDouble(), 10.0) << name.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::testing
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
