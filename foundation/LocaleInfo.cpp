@@ -41,10 +41,20 @@ int LocaleIdOf(const QLocale& locale) {
     return 0;
 }
 
-int GetUserLangID() { return LocaleIdOf(QLocale::system()); }
+namespace {
+
+// The desktop's locale. The C locale names no language; its texts are those of the United States' English.
+QLocale SystemLocale() {
+    const QLocale system = QLocale::system();
+    return system.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : system;
+}
+
+}  // namespace
+
+int GetUserLangID() { return LocaleIdOf(SystemLocale()); }
 
 QString GetLocaleText(int localeId, LocaleItem item) {
-    QLocale locale = QLocale::system();
+    QLocale locale = SystemLocale();
     if (LocaleIdOf(locale) != localeId) {
         const PrimaryLanguage* found = nullptr;
         for (const auto& entry : kPrimaryLanguages)

@@ -119,8 +119,8 @@ FormCompress::FormCompress() : NotifyStyleForm(this) {
     // The end labels stay beside the slider's end ticks however tall the frame grows.
     pgrid->setRowStretch(3, 1);
 
-    cancel_ = NewCoolButton(this, QStringLiteral("ButCancel"), 1065);
-    hide_ = NewCoolButton(this, QStringLiteral("ButHide"), 1182);
+    cancel_ = MakeCoolButton(this, QStringLiteral("ButCancel"), 1065);
+    hide_ = MakeCoolButton(this, QStringLiteral("ButHide"), 1182);
 
     auto* left = new QVBoxLayout;
     left->addLayout(top);
@@ -186,7 +186,7 @@ void FormCompress::SetPriorityPosition(int position) {
     slider_->setToolTip(PriorityName(position));
 }
 
-void FormCompress::SetCancelEnabled(bool enabled) { SetSuiteButtonEnabled(cancel_, enabled); }
+void FormCompress::SetCancelEnabled(bool enabled) { SetButtonEnabled(cancel_, enabled); }
 
 void FormCompress::ShowPriorityNotice(const QString& title) {
     if (notice_ && notice_->IsLoaded()) notice_->Unload();

@@ -69,17 +69,25 @@ void ClickRelay::Fire() {
     if (slot_) slot_();
 }
 
-QWidget* NewCoolButton(QWidget* parent, const QString& name, int textId) {
+QWidget* MakeCoolButton(QWidget* parent, const QString& name, int textId, const QString& caption) {
     QWidget* button = CreateControl(QString::fromLatin1(kCoolButtonClass), parent);
+    const QString text = textId > 0 ? GetText(textId) : caption;
     if (button)
-        button->setProperty("Caption", GetText(textId));
+        button->setProperty("Caption", text);
     else
-        button = new QPushButton(GetText(textId), parent);
+        button = new QPushButton(text, parent);
     button->setObjectName(name);
-    button->setProperty(kTextTagProperty, textId);
+    if (textId > 0) button->setProperty(kTextTagProperty, textId);
     button->setMinimumSize(kButtonMinimumWidth, kButtonHeight);
     button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return button;
+}
+
+void ConnectClick(QWidget* button, QObject* receiver, const char* slot) {
+    if (button->metaObject()->indexOfSignal("Click()") >= 0)
+        QObject::connect(button, SIGNAL(Click()), receiver, slot);
+    else
+        QObject::connect(button, SIGNAL(clicked()), receiver, slot);
 }
 
 void OnButtonClick(QWidget* button, QObject* context, std::function<void()> slot) {
@@ -91,7 +99,7 @@ void OnButtonClick(QWidget* button, QObject* context, std::function<void()> slot
     QObject::connect(button, SIGNAL(Click()), new ClickRelay(context, std::move(slot)), SLOT(Fire()));
 }
 
-void SetSuiteButtonEnabled(QWidget* button, bool enabled) {
+void SetButtonEnabled(QWidget* button, bool enabled) {
     if (button->metaObject()->indexOfProperty("Enabled") >= 0)
         button->setProperty("Enabled", enabled);
     else

@@ -1,5 +1,5 @@
 #pragma once
-// The controls library's CoolButton and KorvaneSlider for the audio windows, created by identifier as every
+// The controls library's CoolButton and KorvaneSlider for the program's windows, created by identifier as every
 // window of the program creates them, with a plain push button or slider in their place when the library
 // cannot be loaded, so a window never lacks its controls. Both kinds are driven through the same few calls.
 
@@ -12,12 +12,15 @@ class QWidget;
 
 namespace quorvel {
 
-// A button named `name` whose caption is text `textId`, relabelled by ApplyLanguage.
-QWidget* NewCoolButton(QWidget* parent, const QString& name, int textId);
+// A button named `name` whose caption is text `textId` (relabelled by ApplyLanguage), or `caption` when
+// `textId` is 0.
+QWidget* MakeCoolButton(QWidget* parent, const QString& name, int textId, const QString& caption = {});
 // Runs `slot` on the button's click (a CoolButton's Click, a push button's clicked).
 void OnButtonClick(QWidget* button, QObject* context, std::function<void()> slot);
+// The same, to a slot of `receiver` named as SLOT() names it.
+void ConnectClick(QWidget* button, QObject* receiver, const char* slot);
 // A CoolButton keeps its own Enabled state, which decides how it is painted and whether it clicks.
-void SetSuiteButtonEnabled(QWidget* button, bool enabled);
+void SetButtonEnabled(QWidget* button, bool enabled);
 
 // Runs a function when a signal reaches Fire.
 class ClickRelay : public QObject {

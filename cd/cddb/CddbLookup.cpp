@@ -18,6 +18,8 @@ constexpr int kHttpProtocolLevel = 3;
 constexpr int kCddbpProtocolLevel = 1;
 // The words a match line is split into: category, disc id, and the title as the rest.
 constexpr int kMatchWords = 3;
+// What the window says when the server knows no such disc and gave no words of its own.
+constexpr int kTextNoMatchFound = 1543;
 
 // The steps of the dialogue, numbered as the window's progress bar shows them.
 enum : int {
@@ -244,7 +246,7 @@ void CddbLookup::ReadSelection() {
 }
 
 void CddbLookup::NoMatch(const QString& text) {
-    if (host_ && !hidden_) host_->ShowMessage(false, text.isEmpty() ? QStringLiteral("No match found") : text);
+    if (host_ && !hidden_) host_->ShowMessage(false, text.isEmpty() ? GetText(kTextNoMatchFound) : text);
     FinishDialogue();
 }
 

@@ -10,8 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "audio/ui/SuiteControls.h"
 #include "cd/ui/CDDBMatchList.h"
-#include "cd/ui/CoolButtons.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/Texts.h"
 #include "foundation/UserQuestions.h"

@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "audio/ui/SuiteControls.h"
 #include "cd/dialogs/DriveDialogs.h"
 #include "cd/drives/DriveLayer.h"
-#include "cd/ui/CoolButtons.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/Texts.h"
 #include "foundation/ui/ApplyLanguage.h"

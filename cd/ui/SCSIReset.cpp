@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "audio/ui/SuiteControls.h"
 #include "cd/dialogs/DriveDialogs.h"
-#include "cd/ui/CoolButtons.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/Texts.h"
 #include "foundation/UserQuestions.h"

@@ -48,7 +48,8 @@ GOGO_DOUBLE_EXPORT uint32_t MPGE_endCoder() {
 GOGO_DOUBLE_EXPORT uint32_t MPGE_getVersion(uint32_t* version, char* text) {
     ++gCalls.GetVersion;
     if (version) *version = 299;
-    if (text) std::strcpy(text, "test double");
+    static constexpr char kVersionText[] = "test double";
+    if (text) std::memcpy(text, kVersionText, sizeof kVersionText);
     return 0;
 }
 #ifndef GOGO_DOUBLE_INCOMPLETE

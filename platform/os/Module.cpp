@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cctype>
@@ -22,8 +23,14 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 // The file that holds this code: the native library when linked into it, else the executable.
 std::string ThisModuleFolder() {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&ThisModuleFolder), &info) && info.dli_fname && info.dli_fname[0] == '/')
-        return FolderOf(info.dli_fname);
+    if (dladdr(reinterpret_cast<void*>(&ThisModuleFolder), &info) && info.dli_fname && info.dli_fname[0] == '/') {
+        // The name may be a symbolic link (a program started through a link in the user's own bin folder):
+        // the installation is where the file really lies.
+        char* real = realpath(info.dli_fname, nullptr);
+        const std::string folder = FolderOf(real ? real : info.dli_fname);
+        free(real);
+        return folder;
+    }
     return ExecutableFolder();
 }
 

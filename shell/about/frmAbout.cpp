@@ -9,7 +9,7 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
-#include "cd/ui/CoolButtons.h"
+#include "audio/ui/SuiteControls.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/SystemInfo.h"

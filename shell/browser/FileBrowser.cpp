@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
@@ -26,7 +27,7 @@ constexpr int kTextFilesCaption = 1048;
 constexpr int kTextNetworkDrives = 1334;
 constexpr int kTextUnreadableDrive = 1074;
 
-QListView* MakeFileList(QWidget* parent, const char* name, QFileSystemModel* model, bool multiple) {
+QListView* MakeFileList(QWidget* parent, const char* name, QAbstractItemModel* model, bool multiple) {
     auto* view = new QListView(parent);
     view->setObjectName(QLatin1String(name));
     view->setModel(model);
@@ -46,6 +47,17 @@ QFileSystemModel* MakeFileModel(QObject* parent) {
     model->setNameFilterDisables(false);
     model->setReadOnly(true);
     return model;
+}
+
+// The file model keeps a folder's entries in the order the folder gives them: the lists show them by name.
+QSortFilterProxyModel* MakeNameOrder(QFileSystemModel* files, QObject* parent) {
+    auto* order = new QSortFilterProxyModel(parent);
+    order->setSourceModel(files);
+    order->setSortCaseSensitivity(Qt::CaseInsensitive);
+    order->setSortLocaleAware(true);
+    order->setDynamicSortFilter(true);
+    order->sort(0, Qt::AscendingOrder);
+    return order;
 }
 
 }  // namespace
@@ -96,8 +108,10 @@ FileBrowser::FileBrowser(QWidget* parent) : QWidget(parent) {
     filesCaption_->setObjectName(QStringLiteral("lblTitle_1"));
     fileModel_ = MakeFileModel(this);
     fileModelM_ = MakeFileModel(this);
-    fileBox_ = MakeFileList(right, "FileBox", fileModel_, false);
-    fileBoxM_ = MakeFileList(right, "FileBoxM", fileModelM_, true);
+    fileOrder_ = MakeNameOrder(fileModel_, this);
+    fileOrderM_ = MakeNameOrder(fileModelM_, this);
+    fileBox_ = MakeFileList(right, "FileBox", fileOrder_, false);
+    fileBoxM_ = MakeFileList(right, "FileBoxM", fileOrderM_, true);
     fileStack_ = new QStackedWidget(right);
     fileStack_->addWidget(fileBox_);
     fileStack_->addWidget(fileBoxM_);
@@ -203,8 +217,8 @@ void FileBrowser::SetPath(const QString& folder) {
         dirBox_->expand(dirIndex);
         dirBox_->scrollTo(dirIndex, QAbstractItemView::PositionAtCenter);
     }
-    fileBox_->setRootIndex(fileModel_->setRootPath(path_));
-    fileBoxM_->setRootIndex(fileModelM_->setRootPath(path_));
+    fileBox_->setRootIndex(fileOrder_->mapFromSource(fileModel_->setRootPath(path_)));
+    fileBoxM_->setRootIndex(fileOrderM_->mapFromSource(fileModelM_->setRootPath(path_)));
     emit FolderChanged(path_);
 }
 
@@ -235,7 +249,7 @@ QString FileBrowser::RowName(const QListView* view, int row) const {
 
 QStringList FileBrowser::FileNames() const {
     QStringList names;
-    const int rows = fileModel_->rowCount(fileBox_->rootIndex());
+    const int rows = fileOrder_->rowCount(fileBox_->rootIndex());
     names.reserve(rows);
     for (int row = 0; row < rows; ++row) names << RowName(fileBox_, row);
     return names;
@@ -247,7 +261,7 @@ QString FileBrowser::SelectedFileName() const {
 }
 
 bool FileBrowser::SelectFileName(const QString& name) {
-    const QModelIndex index = fileModel_->index(QDir(path_).filePath(name));
+    const QModelIndex index = fileOrder_->mapFromSource(fileModel_->index(QDir(path_).filePath(name)));
     if (!index.isValid() || index.parent() != fileBox_->rootIndex()) return false;
     if (fileBox_->currentIndex() == index)
         emit FileChosen(name);  // choosing the chosen entry again reloads it

@@ -31,15 +31,6 @@ constexpr PlayerItem kPlayerItems[] = {
     {"mnuCDPlayerCommand(6)", 1220, CdRipperPage::Stop},
 };
 
-QAction* AddItem(QMenu* menu, const char* name, int textId) {
-    auto* action = new QAction(menu);
-    action->setObjectName(QLatin1String(name));
-    action->setProperty("tag", textId);
-    action->setText(QString::number(textId));
-    menu->addAction(action);
-    return action;
-}
-
 QMenu* SubMenu(QMenu* parent, const char* name, int textId) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QLatin1String(name) + QStringLiteral("Menu"));
@@ -62,26 +53,26 @@ void MainMenus::BuildCdMenu() {
     bar->insertMenu(help ? help->menuAction() : nullptr, cd);
 
     CdRipperPage* page = window_->CdRipper();
-    QAction* refresh = AddItem(cd, "mnuCDRefreshTOC", 1080);
-    QAction* cddb = AddItem(cd, "mnuCDCDDB", 1162);
-    QAction* store = AddItem(cd, "mnuCDStoreTitles", 1114);
-    QAction* extract = AddItem(cd, "mnuCDRIP", 1174);
-    QAction* cut = AddItem(cd, "mnuCDCutTracks", 1332);
+    QAction* refresh = Add(cd, "mnuCDRefreshTOC", 1080);
+    QAction* cddb = Add(cd, "mnuCDCDDB", 1162);
+    QAction* store = Add(cd, "mnuCDStoreTitles", 1114);
+    QAction* extract = Add(cd, "mnuCDRIP", 1174);
+    QAction* cut = Add(cd, "mnuCDCutTracks", 1332);
     cut->setVisible(false);
     cut->setEnabled(false);
     cd->addSeparator();
     QMenu* player = SubMenu(cd, "mnuCDPlayer", 1222);
     for (const PlayerItem& item : kPlayerItems) {
         const int button = item.button;
-        connect(AddItem(player, item.name, item.textId), &QAction::triggered, page,
+        connect(Add(player, item.name, item.textId), &QAction::triggered, page,
                 [page, button] { page->PlayerButtonClick(button); });
     }
-    QAction* eject = AddItem(cd, "mnuCDPlayerEject", 1221);
+    QAction* eject = Add(cd, "mnuCDPlayerEject", 1221);
     eject->setShortcut(QKeySequence(Qt::Key_F12));
     cd->addSeparator();
     QMenu* titles = SubMenu(cd, "mnuCDTitles", 1211);
-    QAction* flip = AddItem(titles, "mnuCDFlip", 1212);
-    QAction* capitalize = AddItem(titles, "mnuCDCapitalize", 1213);
+    QAction* flip = Add(titles, "mnuCDFlip", 1212);
+    QAction* capitalize = Add(titles, "mnuCDCapitalize", 1213);
 
     connect(refresh, &QAction::triggered, page, [page] {
         AppSettings.Runtime.DriveNotReady = true;

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "cd/cddb/CddbLookup.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/TextUtils.h"
 #include "foundation/Texts.h"
@@ -18,11 +19,6 @@
 #include "shell/options/frmOptions.h"
 
 namespace quorvel {
-namespace {
-
-constexpr char kCddbSite[] = "https://www.quorvel.example/cddb";
-
-}  // namespace
 
 CddbPage::CddbPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "FrameOption(5)", parent) {
     email_ = MakeEdit(this, "CDDBEmail");
@@ -42,7 +38,7 @@ CddbPage::CddbPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "Frame
     const ImageList& images = StandardImageList();
     logo->setIcon(images.Icon(images.IndexOf(QStringLiteral("CDDB"))));
     logo->setIconSize(QSize(32, 32));
-    logo->setToolTip(QString::fromLatin1(kCddbSite));
+    logo->setToolTip(QString::fromLatin1(kCddbWebSite));
     logo->setCursor(Qt::PointingHandCursor);
     auto* list = MakeButton(this, "CDDBGetList", 1167);
     list->setEnabled(false);
@@ -75,7 +71,7 @@ CddbPage::CddbPage(frmOptions& form, QWidget* parent) : OptionsPage(form, "Frame
     connect(useHttp_, &QCheckBox::toggled, this, [this] { HttpRule(); });
     connect(useProxy_, &QCheckBox::toggled, this, [this] { ProxyRule(); });
     connect(email_, &QLineEdit::editingFinished, this, [this] { EmailRule(); });
-    connect(logo, &QPushButton::clicked, this, [] { OpenURL(QString::fromLatin1(kCddbSite)); });
+    connect(logo, &QPushButton::clicked, this, [] { OpenURL(QString::fromLatin1(kCddbWebSite)); });
 }
 
 void CddbPage::PlayerIniRule() { playerIni_->setEnabled(usePlayerIni_->isChecked()); }

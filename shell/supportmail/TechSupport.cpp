@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "cd/ui/CoolButtons.h"
+#include "audio/ui/SuiteControls.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/Texts.h"

@@ -11,7 +11,7 @@
 
 #include "audio/mpeg/GenreTable.h"
 #include "cd/disc/CurrentDisc.h"
-#include "cd/ui/CoolButtons.h"
+#include "audio/ui/SuiteControls.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/Texts.h"
 #include "foundation/ui/ApplyLanguage.h"

@@ -49,7 +49,12 @@ ToolRun RunTool(const QString& program, const QStringList& arguments, int timeou
 ToolRun Xdotool(const QStringList& arguments) { return RunTool(QStringLiteral("xdotool"), arguments); }
 
 // Processes still running from the build tree's programs and helpers.
-QStringList ProgramsLeft(const QString& buildDir) {
+// Every process the program starts inherits this variable, which names the test run.
+constexpr char kRunMarkerName[] = "QUORVEL_E2E_RUN";
+
+// The processes of this run still alive: the build's programs that inherited the run's own marker from the
+// program's environment (other tests may run the same programs at the same time).
+QStringList ProgramsLeft(const QString& buildDir, const QByteArray& marker) {
     QStringList left;
     const QString root = QFileInfo(buildDir).canonicalFilePath();
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -57,8 +62,11 @@ QStringList ProgramsLeft(const QString& buildDir) {
         pid.toInt(&number);
         if (!number || pid.toLongLong() == QCoreApplication::applicationPid()) continue;
         const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
-        if (!exe.isEmpty() &&
-            (exe.startsWith(root + QStringLiteral("/bin/")) || exe.startsWith(root + QStringLiteral("/libexec/"))))
+        if (exe.isEmpty() ||
+            !(exe.startsWith(root + QStringLiteral("/bin/")) || exe.startsWith(root + QStringLiteral("/libexec/"))))
+            continue;
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(marker))
             left << pid + u' ' + exe;
     }
     return left;
@@ -72,6 +80,8 @@ protected:
         build_ = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
         env_ = QProcessEnvironment::systemEnvironment();
         env_.insert(QStringLiteral("HOME"), home_.path());
+        env_.insert(QString::fromLatin1(kRunMarkerName), QString::number(QCoreApplication::applicationPid()));
+        marker_ = QByteArray(kRunMarkerName) + '=' + QByteArray::number(QCoreApplication::applicationPid());
         for (const char* v : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
             const QString folder = home_.filePath(QString::fromLatin1(v));
             QDir().mkpath(folder);
@@ -125,6 +135,7 @@ protected:
     QTemporaryDir home_;
     QString build_;
     QProcessEnvironment env_;
+    QByteArray marker_;  // "NAME=VALUE" as the run's processes carry it
     QProcess quorvel_;
 };
 
@@ -198,7 +209,7 @@ TEST_F(OutsideJourney, FromStartToMp3FilesAndACleanExit) {
     EXPECT_EQ(quorvel_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(quorvel_.exitCode(), 0);
     EXPECT_TRUE(LogText().trimmed().endsWith(QStringLiteral("Shutting down Quorvel!")));
-    EXPECT_TRUE(ProgramsLeft(build_).isEmpty()) << ProgramsLeft(build_).join(u'\n').toStdString();
+    EXPECT_TRUE(ProgramsLeft(build_, marker_).isEmpty()) << ProgramsLeft(build_, marker_).join(u'\n').toStdString();
 
     const QStringList mp3s = Mp3Files();
     ASSERT_EQ(mp3s.size(), kDemoTracks);

@@ -138,6 +138,12 @@ TEST(LocaleIds, SpainsLanguagesHaveTheirIds) {
     EXPECT_EQ(LocaleIdOf(QLocale(QLocale::German, QLocale::Germany)), 1031);
     EXPECT_TRUE(GetLocaleText(3082, LocaleItem::LanguageName).startsWith(QStringLiteral("español")));
     EXPECT_EQ(GetLocaleText(12345, LocaleItem::LanguageName), QString());
+    // The C locale (the tests run in it) names no language: it reads as the United States' English.
+    if (QLocale::system().language() == QLocale::C) {
+        EXPECT_EQ(GetUserLangID(), 1033);
+        EXPECT_EQ(GetLocaleText(GetUserLangID(), LocaleItem::LanguageName), QStringLiteral("American English"));
+        EXPECT_EQ(GetLocaleText(GetUserLangID(), LocaleItem::NativeCountryName), QStringLiteral("United States"));
+    }
 }
 
 TEST(ToolkitTranslation, SpanishButtonsFollowTheLanguage) {

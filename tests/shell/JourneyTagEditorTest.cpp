@@ -57,7 +57,8 @@ TEST_F(TagEditorJourney, EditSaveRenameFromTheTagAndGoOnToTheNextFile) {
     FileBrowser* browser = window->Browser();
     browser->SetPath(music);
     ASSERT_EQ(WaitUntil([&] { return browser->FileNames().size() == 3; }, 10000), WaitResult::Done);
-    // "Next" is the next entry of the list as it is shown.
+    // The list shows the folder by name; "next" is the next entry of the list as it is shown.
+    ASSERT_EQ(browser->FileNames(), (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
     const QString first = browser->FileNames().at(0);
     const QString second = browser->FileNames().at(1);
 

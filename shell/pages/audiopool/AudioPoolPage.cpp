@@ -27,7 +27,7 @@
 #include "cd/pool/AudioPool.h"
 #include "cd/pool/PoolRunner.h"
 #include "cd/pool/QueueJournal.h"
-#include "cd/ui/CoolButtons.h"
+#include "audio/ui/SuiteControls.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/FileChecks.h"
 #include "foundation/Paths.h"

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "cd/ui/CoolButtons.h"
+#include "audio/ui/SuiteControls.h"
 
 namespace quorvel {
 

@@ -30,7 +30,7 @@
 #include "cd/rip/RipDriver.h"
 #include "cd/rip/RipWindow.h"
 #include "cd/ui/CDRIPForm.h"
-#include "cd/ui/CoolButtons.h"
+#include "audio/ui/SuiteControls.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/Log.h"
 #include "foundation/ProgramSettings.h"
