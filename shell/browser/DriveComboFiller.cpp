@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QStorageInfo>
 #include <algorithm>
@@ -34,6 +35,28 @@ bool IsSystemMountPoint(const QString& path) {
     return path == u"/run" || path == u"/tmp" || path.startsWith(u"/snap/");
 }
 
+// A volume the user would choose sits on a block device and is a file system's own root; a bind mount shows
+// part of another volume again (containers and sandboxes add many).
+constexpr qint64 kMaxMountInfoBytes = 4 * 1024 * 1024;
+constexpr int kMountInfoRootField = 3;
+constexpr int kMountInfoPointField = 4;
+
+QStringList BindMountPoints() {
+    QStringList points;
+    QFile info(QStringLiteral("/proc/self/mountinfo"));
+    if (!info.open(QIODevice::ReadOnly)) return points;
+    const QByteArray text = info.read(kMaxMountInfoBytes);
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() <= kMountInfoPointField || fields[kMountInfoRootField] == "/") continue;
+        // Spaces and other odd bytes in the path are written as octal escapes.
+        QByteArray point = fields[kMountInfoPointField];
+        point.replace("\\040", " ").replace("\\011", "\t").replace("\\012", "\n").replace("\\134", "\\");
+        points << QString::fromLocal8Bit(point);
+    }
+    return points;
+}
+
 bool IsRemovableDevice(const QString& device) {
     // /dev/sdX of a USB stick says so in sysfs; partitions sit one folder below their disk.
     const QString name = QFileInfo(device).fileName();
@@ -59,12 +82,14 @@ void AddEntries(QWidget* target, const std::vector<DriveEntry>& entries) {
 std::vector<DriveEntry> MountedVolumes(bool network) {
     std::vector<DriveEntry> result;
     const QString home = QDir::homePath();
+    const QStringList binds = BindMountPoints();
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QString path = volume.rootPath();
         const QString type = QString::fromLatin1(volume.fileSystemType());
         if (path == u"/" || path == home || !volume.isValid() || IsPseudoFileSystem(type)) continue;
-        if (IsNetworkFileSystem(type) != network || IsSystemMountPoint(path)) continue;
+        if (IsNetworkFileSystem(type) != network || IsSystemMountPoint(path) || binds.contains(path)) continue;
         const QString device = QString::fromLocal8Bit(volume.device());
+        if (!network && !device.startsWith(u"/dev/")) continue;
         QString text = path;
         if (const QString name = volume.displayName(); !name.isEmpty() && name != path)
             text = QStringLiteral("%1 (%2)").arg(name, path);

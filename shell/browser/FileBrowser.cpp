@@ -3,14 +3,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
-#include <QSortFilterProxyModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QSignalBlocker>
+#include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "foundation/SettingsStore.h"
 #include "foundation/Texts.h"
@@ -149,6 +150,20 @@ FileBrowser::FileBrowser(QWidget* parent) : QWidget(parent) {
         dirBox_->setCurrentIndex(current);
         dirBox_->scrollTo(current, QAbstractItemView::PositionAtCenter);
     });
+    // The models hide folders from the file lists; when the folders above the current one are read and hidden,
+    // a list loses its place and would show the top of the file system. It is put back on the current folder.
+    for (const auto& list : {std::tuple{fileBox_, fileOrder_, fileModel_}, {fileBoxM_, fileOrderM_, fileModelM_}}) {
+        QListView* view = std::get<0>(list);
+        QSortFilterProxyModel* order = std::get<1>(list);
+        QFileSystemModel* model = std::get<2>(list);
+        const auto keepRoot = [this, view, order, model] {
+            if (path_.isEmpty() || view->rootIndex().isValid()) return;
+            view->setRootIndex(order->mapFromSource(model->index(path_)));
+        };
+        connect(order, &QAbstractItemModel::rowsRemoved, this, keepRoot);
+        connect(order, &QAbstractItemModel::layoutChanged, this, keepRoot);
+        connect(order, &QAbstractItemModel::modelReset, this, keepRoot);
+    }
     connect(fileModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
         if (folder != path_) return;
         loaded_ = true;
@@ -273,7 +288,9 @@ bool FileBrowser::SelectFileName(const QString& name) {
 
 QStringList FileBrowser::SelectedFileNames() const {
     QStringList names;
-    for (const QModelIndex& index : fileBoxM_->selectionModel()->selectedRows()) names << index.data().toString();
+    // A list selects only the name column of its rows: selectedRows() would ask for every column of the model.
+    for (const QModelIndex& index : fileBoxM_->selectionModel()->selectedIndexes())
+        if (index.column() == 0) names << index.data().toString();
     return names;
 }
 

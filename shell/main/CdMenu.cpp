@@ -41,6 +41,13 @@ QMenu* SubMenu(QMenu* parent, const char* name, int textId) {
     return menu;
 }
 
+// A menu's own widget follows the window's enabled state and, when the window is enabled again after a
+// job, enables its item with it. Setting the widget too keeps the item as the rules left it.
+void SetMenuItemEnabled(QAction* item, bool enabled) {
+    if (QMenu* menu = item->menu()) menu->setEnabled(enabled);
+    item->setEnabled(enabled);
+}
+
 }  // namespace
 
 void MainMenus::BuildCdMenu() {
@@ -112,7 +119,7 @@ void MainMenus::RefreshCdMenu() {
     const bool listed = page->TrackList()->topLevelItemCount() > 0;
     const bool disc = drive && !CurrentDisc.CDDBId.isEmpty();
     const bool tracks = disc && listed;
-    cd->menuAction()->setEnabled(shown);
+    SetMenuItemEnabled(cd->menuAction(), shown);
     const std::pair<const char*, bool> rules[] = {
         {"mnuCDRefreshTOC", free},
         {"mnuCDCDDB", disc},
@@ -127,7 +134,7 @@ void MainMenus::RefreshCdMenu() {
         {"mnuEditTrackName", free && listed},
     };
     for (const auto& [name, enabled] : rules)
-        if (QAction* action = Item(QLatin1String(name))) action->setEnabled(enabled);
+        if (QAction* action = Item(QLatin1String(name))) SetMenuItemEnabled(action, enabled);
     for (const PlayerItem& p : kPlayerItems)
         if (QAction* action = Item(QLatin1String(p.name))) action->setEnabled(tracks);
 }

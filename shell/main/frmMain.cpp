@@ -220,6 +220,8 @@ void frmMain::BuildToolBar() {
         action->setProperty("tag", entry.textId);
         action->setToolTip(QString::number(entry.textId));
         connect(action, &QAction::triggered, this, [this, key] { ToolButtonClicked(key); });
+        // The page buttons are how the pages are reached: Tab comes to them and Space presses them.
+        if (QWidget* button = toolBar_->widgetForAction(action)) button->setFocusPolicy(Qt::TabFocus);
     }
     for (const char* page : {"ID3Tools", "CD", "AudioPool"}) {
         QAction* action = ToolButton(QLatin1String(page));
@@ -232,6 +234,8 @@ void frmMain::BuildToolBar() {
 
 void frmMain::BuildStatusBar() {
     statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
+    // The window's frame resizes it; the bar holds its three panels only.
+    statusBar()->setSizeGripEnabled(false);
     for (int i = 0; i < 3; ++i) {
         panels_[i] = new QLabel(this);
         panels_[i]->setObjectName(QStringLiteral("sbPanel_%1").arg(i + 1));
@@ -327,6 +331,9 @@ void frmMain::Load() {
         box.Unload();
     });
     loaded_ = true;
+    // From now on a larger window gives the browser its share as well, so its lists show more rows; while the
+    // window came up the stored bar positions had to stay as they were.
+    QTimer::singleShot(0, this, [this] { splitterV_->setStretchFactor(0, 1); });
     LogWrite(kLogProgram, QStringLiteral("Main window loaded"));
 }
 
@@ -446,16 +453,20 @@ void frmMain::ToolButtonClicked(const QString& key) {
 void frmMain::ToggleToolBar() {
     AppSettings.General.ViewButtonBar = viewToolBar_->isChecked();
     toolBar_->setVisible(AppSettings.General.ViewButtonBar);
+    // The least size follows the bars shown, so that no bar takes the room the page needs.
+    FitMinimumSize();
 }
 
 void frmMain::ToggleStatusBar() {
     AppSettings.General.ViewStatusBar = viewStatusBar_->isChecked();
     statusBar()->setVisible(AppSettings.General.ViewStatusBar);
+    FitMinimumSize();
 }
 
 void frmMain::ToggleTextInButtonBar() {
     AppSettings.General.ViewTextInButtonBar = viewTextInButtonBar_->isChecked();
     ApplyTextInButtonBar();
+    FitMinimumSize();
 }
 
 void frmMain::ApplyTextInButtonBar() {

@@ -23,6 +23,7 @@
 #include "foundation/ui/ApplyLanguage.h"
 #include "foundation/ui/FlatLook.h"
 #include "foundation/ui/NotifyStyleForm.h"
+#include "foundation/ui/frmNotify.h"
 #include "shell/options/BladePage.h"
 #include "shell/options/CddbPage.h"
 #include "shell/options/CompressionPage.h"
@@ -323,6 +324,8 @@ bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
 void ShowOptionsModeless(QWidget* mainWindow, frmNotify* loadingBox) {
     auto* dialog = new frmOptions(mainWindow);
     dialog->Load(loadingBox);
+    // The box told the user the dialog was loading; once it has loaded the box goes.
+    if (loadingBox) loadingBox->Unload();
     if (mainWindow) CenterForm(dialog, mainWindow);
     dialog->ImRunningInModalMode = false;
     // The main window takes no input while the dialog is open (disabling it would disable its child dialog as

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -250,6 +251,15 @@ void TechSupport::SetBusy(bool busy) {
     status_->setVisible(busy);
     SetButtonEnabled(send_, !busy);
     SetButtonEnabled(cancel_, !busy);
+}
+
+void TechSupport::keyPressEvent(QKeyEvent* event) {
+    // Esc is the Cancel button's key, as in a dialog; the fields leave it to the window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TechSupport::closeEvent(QCloseEvent* event) {

@@ -5,13 +5,14 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "audio/mpeg/GenreTable.h"
-#include "cd/disc/CurrentDisc.h"
 #include "audio/ui/SuiteControls.h"
+#include "cd/disc/CurrentDisc.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/Texts.h"
 #include "foundation/ui/ApplyLanguage.h"
@@ -168,6 +169,21 @@ void CDDirectTAG100::Store() {
 void CDDirectTAG100::Accept() {  // NOLINT(bugprone-virtual-near-miss)
     Store();
     accept();
+}
+
+void CDDirectTAG100::keyPressEvent(QKeyEvent* event) {
+    // The buttons are not push buttons, so the dialog's own default-button and Esc handling would bypass
+    // them: Esc would close without the extraction learning of it, and Enter would do nothing.
+    const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        Accept();
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Escape) {
+        CancelDialog();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CDDirectTAG100::CancelDialog() {

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 
 namespace quorvel {
@@ -35,6 +36,10 @@ public:
     QCheckBox* CheckDontTAG() const { return dontTag_; }
     QWidget* OkButton() const { return ok_; }
     QWidget* CancelButton() const { return cancel_; }
+
+protected:
+    // Enter accepts and Esc cancels, as the two buttons do.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void DontTagClicked();

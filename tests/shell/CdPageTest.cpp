@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "CddbServer.h"
+#include "ServerDisc.h"
 #include "ShellFixture.h"
 #include "SyntheticDisc.h"
 #include "audio/naming/NamePatterns.h"
@@ -38,6 +39,7 @@
 namespace quorvel {
 namespace {
 
+using testing::ServerDisc;
 using testing::SyntheticTrack;
 using testing::TrackKind;
 
@@ -362,6 +364,13 @@ TEST_F(CdPageTest, CdMenuOffersEachCommandWhileItCanAct) {
     };
     const auto menuOpened = [bar] { emit bar->findChild<QMenu*>(QStringLiteral("mnuCD"))->aboutToShow(); };
     EXPECT_FALSE(enabled("mnuCD"));  // not the CD page
+    // A job disables the window and enables it again: the menus keep their own state.
+    const auto jobOverWindow = [&window] {
+        window.setEnabled(false);
+        window.setEnabled(true);
+    };
+    jobOverWindow();
+    EXPECT_FALSE(enabled("mnuCD"));
     window.SwitchModule(QStringLiteral("CDRIPPER"));
     ASSERT_EQ(window.CdRipper()->TrackList()->topLevelItemCount(), 3);
     menuOpened();
@@ -396,6 +405,19 @@ TEST_F(CdPageTest, CdMenuOffersEachCommandWhileItCanAct) {
     // Edit > Copy CD Information acts on the page.
     bar->findChild<QAction*>(QStringLiteral("mnuCopyTrackNumber"))->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1\r\n2\r\n3\r\n"));
+    // F2 has one binding, so the key reaches Edit Track Name.
+    {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTreeWidget* list = window.CdRipper()->TrackList();
+        list->clearSelection();
+        list->topLevelItem(1)->setSelected(true);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F2);
+        EXPECT_TRUE(window.CdRipper()->TitleEditor()->isVisible());
+        list->setFocus();
+    }
 
     // While a job has the drive nothing of the menu acts.
     SetRunningJobStop([] {});
@@ -414,23 +436,39 @@ TEST_F(CdPageTest, CdMenuOffersEachCommandWhileItCanAct) {
     ASSERT_EQ(window.CdRipper()->TrackList()->topLevelItemCount(), 0);
     menuOpened();
     for (const Case& c : cases) EXPECT_EQ(enabled(c.name), c.afterEject) << c.name;
+    jobOverWindow();
+    for (const Case& c : cases) EXPECT_EQ(enabled(c.name), c.afterEject) << c.name;
     window.Unload();
 }
 
-// A server that knows the page's disc by its id, offsets and length.
-testing::CddbServerDisc ServerDisc(const QString& artistAlbum, const QStringList& titles) {
-    const QStringList toc = BuildCDDBQueryToc(CurrentDisc).split(u' ');
-    testing::CddbServerDisc d;
-    d.Category = QStringLiteral("rock");
-    d.DiscId = CurrentDisc.CDDBId;
-    for (int i = 0; i + 1 < toc.size(); ++i) d.Offsets.push_back(toc[i].toLongLong());
-    d.LengthSeconds = toc.last().toLongLong() / 75;
-    d.Title = artistAlbum;
-    QByteArray record = "# xmcd\n#\nDISCID=" + d.DiscId.toLatin1() + "\nDTITLE=" + artistAlbum.toUtf8() + "\n";
-    for (int i = 0; i < titles.size(); ++i)
-        record += "TTITLE" + QByteArray::number(i) + "=" + titles[i].toUtf8() + "\n";
-    d.Record = record + "EXTD=\nPLAYORDER=\n";
-    return d;
+// Without a valid e-mail address every way to a CDDB lookup asks for one; Cancel ends the command.
+TEST_F(CdPageTest, CddbAsksForAnAddressFromEachCommand) {
+    disc_ = testing::MakeSyntheticDisc(home_.path().toStdString(), TwoSongsAndData(), "Album", "Artist");
+    ::setenv("QUORVEL_DISC_IMAGES", disc_.cuePath.c_str(), 1);
+    AppSettings.CD.CDRIPOutPath = AppSettings.Compression.DestinationPath = home_.path();
+    frmMain window;
+    window.Load();
+    window.SwitchModule(QStringLiteral("CDRIPPER"));
+    ASSERT_FALSE(CurrentDisc.CDDBId.isEmpty());
+    class Refusing final : public UserQuestions {
+    public:
+        QStringList asked;
+        Answer Ask(const QString&, const QString& text, Buttons, MessageIcon) override {
+            asked << text;
+            return Answer::Cancel;
+        }
+        void ShowMessage(const QString&, const QString& text, MessageIcon) override { asked << text; }
+    } questions;
+    SetUserQuestions(&questions);
+    const auto guard = qScopeGuard([this] { SetUserQuestions(&messages_); });
+    QWidget* button = window.CdRipper()->findChild<QWidget*>(QStringLiteral("CDDBQuery"));
+    ASSERT_NE(button, nullptr);
+    const char* click = button->metaObject()->indexOfSignal("Click()") >= 0 ? "Click" : "click";
+    QMetaObject::invokeMethod(button, click);
+    window.ToolButton(QStringLiteral("CDDB"))->trigger();
+    window.menuBar()->findChild<QAction*>(QStringLiteral("mnuCDCDDB"))->trigger();
+    EXPECT_EQ(questions.asked, QStringList(3, GetText(1164)));
+    window.Unload();
 }
 
 class CdPageCddbTest : public CdPageTest {
@@ -537,6 +575,24 @@ TEST_F(CdPageTest, TagDefaultsDialog) {
         EXPECT_TRUE(dialog.OkButton()->isEnabled());
         dialog.Store();
         EXPECT_FALSE(AppSettings.AutoTag.AutoTAG);
+    }
+    // The keyboard: Esc is Cancel (the caller then rips nothing), Enter is Accept (it stores).
+    struct Key {
+        Qt::Key key;
+        bool cancelled;
+        int result;
+    };
+    for (const Key k : {Key{Qt::Key_Escape, true, QDialog::Rejected}, Key{Qt::Key_Return, false, QDialog::Accepted},
+                        Key{Qt::Key_Enter, false, QDialog::Accepted}}) {
+        AppSettings.AutoTag.AutoTAG = true;
+        CDDirectTAG100 dialog;
+        dialog.SetCancelButtonVisible(true);
+        dialog.CheckDontTAG()->setChecked(true);
+        QTimer::singleShot(0, &dialog, [&dialog, k] { QTest::keyClick(dialog.CheckDontTAG(), k.key); });
+        QTimer::singleShot(5000, &dialog, [&dialog] { dialog.done(-1); });  // never wait forever
+        EXPECT_EQ(dialog.exec(), k.result) << k.key;
+        EXPECT_EQ(dialog.DialogCancelled(), k.cancelled) << k.key;
+        EXPECT_EQ(AppSettings.AutoTag.AutoTAG, k.cancelled) << k.key;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "CddbServer.h"
 #include "JourneyFixture.h"
+#include "ServerDisc.h"
 #include "cd/disc/AlbumRecord.h"
 #include "shell/pages/cdripper/CdRipperPage.h"
 
@@ -22,22 +23,6 @@ constexpr int kTrackSectors = 150;  // two seconds
 
 std::vector<SyntheticTrack> TwoSongs() {
     return {{TrackKind::Music, kTrackSectors}, {TrackKind::Music, kTrackSectors}};
-}
-
-// The server's record of the disc now shown, found only by its id, offsets and length as a real one is.
-CddbServerDisc ServerDisc(const QString& artistAlbum, const QStringList& titles) {
-    const QStringList toc = BuildCDDBQueryToc(CurrentDisc).split(u' ');
-    CddbServerDisc d;
-    d.Category = QStringLiteral("rock");
-    d.DiscId = CurrentDisc.CDDBId;
-    for (int i = 0; i + 1 < toc.size(); ++i) d.Offsets.push_back(toc[i].toLongLong());
-    d.LengthSeconds = toc.last().toLongLong() / 75;
-    d.Title = artistAlbum;
-    QByteArray record = "# xmcd\n#\nDISCID=" + d.DiscId.toLatin1() + "\nDTITLE=" + artistAlbum.toUtf8() + "\n";
-    for (int i = 0; i < titles.size(); ++i)
-        record += "TTITLE" + QByteArray::number(i) + "=" + titles[i].toUtf8() + "\n";
-    d.Record = record + "EXTD=\nPLAYORDER=\n";
-    return d;
 }
 
 class CdJourney : public JourneyTest {

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <cstdlib>
 
+#include "ScreenshotPalette.h"
 #include "SyntheticDisc.h"
 #include "desktop/Wait.h"
 #include "foundation/Languages.h"
@@ -26,25 +27,6 @@
 #include "shell/pages/cdripper/CdRipperPage.h"
 
 namespace {
-
-QPalette DarkPalette() {
-    QPalette p;
-    const QColor window(0x2B, 0x2D, 0x31), base(0x1E, 0x1F, 0x22), text(0xE6, 0xE6, 0xE6);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, QColor(0x3A, 0x3C, 0x41));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, QColor(0x3F, 0x7F, 0xD0));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::ToolTipBase, window);
-    p.setColor(QPalette::ToolTipText, text);
-    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
-    return p;
-}
 
 class NoQuestions final : public quorvel::UserQuestions {
 public:
@@ -102,7 +84,8 @@ int main(int argc, char** argv) {
     const std::pair<const char*, const char*> pages[] = {
         {"ID3TAG", "tageditor"}, {"CDRIPPER", "cdripper"}, {"AUDIOPOOL", "audiopool"}};
 
-    for (const auto& [paletteName, palette] : {std::pair{"light", light}, std::pair{"dark", DarkPalette()}}) {
+    for (const auto& [paletteName, palette] :
+         {std::pair{"light", light}, std::pair{"dark", quorvel::testing::DarkPalette()}}) {
         QApplication::setPalette(palette);
         for (const auto& [language, index] :
              {std::pair{"en", quorvel::kEnglishLanguage}, std::pair{"es", quorvel::kSpanishLanguage}}) {

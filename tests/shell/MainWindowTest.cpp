@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStorageInfo>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -174,6 +176,78 @@ TEST_F(MainTest, PagesSwitchAndUnknownPagesAreRefused) {
     window->close();
 }
 
+// The page buttons are in the Tab chain and Space presses them; a window the user sized keeps its size through
+// page switches and captions in the tool bar, and a taller one shares the height between browser and page.
+TEST_F(MainTest, PageButtonsTakeTheKeyboardAndTheWindowKeepsItsSize) {
+    WriteSeenSettings();
+    ASSERT_TRUE(Main({}));
+    frmMain* window = Window();
+    ASSERT_NE(window, nullptr);
+    auto* bar = window->findChild<QToolBar*>(QStringLiteral("tbToolBar2"));
+    ASSERT_NE(bar, nullptr);
+    const std::pair<const char*, const char*> pages[] = {
+        {"CD", "CDRIPPER"}, {"AudioPool", "AUDIOPOOL"}, {"ID3Tools", "ID3TAG"}};
+    QSize least;
+    for (const auto& [key, page] : pages) {
+        window->SwitchModule(QLatin1String(page));
+        QCoreApplication::processEvents();
+        least = least.expandedTo(window->minimumSize()).expandedTo(window->size());
+    }
+    const QSize user = least + QSize(60, 40);
+    window->resize(user);
+    QCoreApplication::processEvents();
+    for (const auto& [key, page] : pages) {
+        QWidget* button = bar->widgetForAction(window->ToolButton(QLatin1String(key)));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus) << key;
+        bool inChain = false;
+        for (QWidget* w = window->nextInFocusChain(); w != window && !inChain; w = w->nextInFocusChain())
+            inChain = w == button;
+        EXPECT_TRUE(inChain) << key;
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_EQ(ModuleState.Current, QLatin1String(page));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->size(), user) << page;
+    }
+    window->findChild<QAction*>(QStringLiteral("mnuViewTextInButtonBar"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), user);
+    // A taller window gives the browser more rows as well as the page.
+    const int browserHeight = window->SplitterVPosition();
+    window->resize(user + QSize(0, 200));
+    QCoreApplication::processEvents();
+    EXPECT_GT(window->SplitterVPosition(), browserHeight + 50 * kTwipsPerPixel);
+    window->close();
+}
+
+// Tab walks the tag editor as it is seen: each box, then its Fix check, row by row; nothing of it is cut off.
+TEST_F(MainTest, TagEditorTabFollowsTheRows) {
+    WriteSeenSettings();
+    ASSERT_TRUE(Main({}));
+    frmMain* window = Window();
+    ASSERT_NE(window, nullptr);
+    auto* song = window->findChild<QWidget*>(QStringLiteral("ID3Texts_0"));
+    ASSERT_NE(song, nullptr);
+    QStringList names;
+    for (QWidget* w = song; w && names.size() < 20; w = w->nextInFocusChain())
+        if (w->objectName().startsWith(QLatin1String("ID3")) && (w->focusPolicy() & Qt::TabFocus) &&
+            !names.contains(w->objectName()))
+            names << w->objectName();
+    const QStringList expected = {"ID3Texts_0",    "ID3Preserve_0", "ID3Texts_1",    "ID3Preserve_1",  "ID3Texts_2",
+                                  "ID3Preserve_2", "ID3Texts_3",    "ID3Preserve_3", "ID3Texts_4",     "ID3Preserve_4",
+                                  "ID3Texts_6",    "ID3Preserve_7", "ID3Preserve_8", "ID3Style_0",     "ID3Preserve_5",
+                                  "ID3Texts_5",    "ID3Preserve_6", "ID3Style_1",    "ID3ChkJumpNext", "ID3SaveBut"};
+    EXPECT_EQ(names, expected);
+    // At the least size, with captions in the tool bar too, the last row is whole above the status bar.
+    if (auto* text = window->findChild<QAction*>(QStringLiteral("mnuViewTextInButtonBar")); !text->isChecked())
+        text->trigger();
+    window->resize(window->minimumSize());
+    QCoreApplication::processEvents();
+    QWidget* save = window->TagEditor()->SaveButton();
+    EXPECT_LE(save->geometry().bottom(), window->TagEditor()->height() - 1);
+    window->close();
+}
+
 TEST_F(MainTest, WindowAndSplittersComeBackWhereTheyWere) {
     WriteSeenSettings();
     const QString title = QString::fromUtf8(kProgramTitle);
@@ -276,6 +350,9 @@ TEST(MainDriveBox, HomeAndRootComeFirstAndVolumesGoByKind) {
     EXPECT_EQ(drives[1].key, QStringLiteral("/"));
     for (const DriveEntry& d : drives)
         EXPECT_FALSE(d.key.startsWith(u"/proc") || d.key.startsWith(u"/sys")) << d.key.toStdString();
+    // The other volumes are real file systems on a device, not the system's own mounts.
+    for (std::size_t i = 2; i < drives.size(); ++i)
+        EXPECT_TRUE(QStorageInfo(drives[i].key).device().startsWith("/dev/")) << drives[i].key.toStdString();
     struct Case {
         const char *device, *type;
         bool removable;

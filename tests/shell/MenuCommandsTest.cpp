@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
@@ -370,7 +371,10 @@ TEST_F(MenuTest, HelpOpensTheIndexTheLinksTheSupportWindowAndTheAboutBox) {
     // The program does not end under an open support window.
     window->close();
     EXPECT_FALSE(window->Unloading());
-    support->close();
+    // Esc in a field is the window's Cancel.
+    const QPointer<QWidget> open(support);
+    QTest::keyClick(support->findChild<QWidget*>(QStringLiteral("EMailHDR0")), Qt::Key_Escape);
+    EXPECT_TRUE(open.isNull() || !open->isVisible());
     window->close();
     EXPECT_TRUE(window->Unloading());
 }
@@ -389,6 +393,11 @@ TEST_F(MenuTest, OptionsOpenOverTheDisabledWindowFromMenuAndToolbar) {
             ASSERT_NE(dialog, nullptr);
             EXPECT_TRUE(dialog->isVisible());
             EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+            // The loading box is gone once the dialog is up.
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<frmNotify*>(top)) {
+                    EXPECT_FALSE(box->isVisible());
+                }
             ++opened;
             // The dialog's host is the main window.
             CurrentOptionsHost().ShowTagDefaults(dialog);

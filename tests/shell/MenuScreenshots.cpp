@@ -12,6 +12,7 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 
+#include "ScreenshotPalette.h"
 #include "desktop/Wait.h"
 #include "foundation/Languages.h"
 #include "foundation/SettingsStore.h"
@@ -23,25 +24,6 @@
 #include "shell/main/frmMain.h"
 
 namespace {
-
-QPalette DarkPalette() {
-    QPalette p;
-    const QColor window(0x2B, 0x2D, 0x31), base(0x1E, 0x1F, 0x22), text(0xE6, 0xE6, 0xE6);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, QColor(0x3A, 0x3C, 0x41));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, QColor(0x3F, 0x7F, 0xD0));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::ToolTipBase, window);
-    p.setColor(QPalette::ToolTipText, text);
-    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
-    return p;
-}
 
 class NoQuestions final : public quorvel::UserQuestions {
 public:
@@ -117,7 +99,8 @@ int main(int argc, char** argv) {
                           {"mnuEdit", "mnuCopyTrackInfoMenu"},
                           {"mnuView", nullptr},
                           {"mnuHelp", "mnuWEBLinksMenu"}};
-    for (const auto& [paletteName, palette] : {std::pair{"light", light}, std::pair{"dark", DarkPalette()}}) {
+    for (const auto& [paletteName, palette] :
+         {std::pair{"light", light}, std::pair{"dark", quorvel::testing::DarkPalette()}}) {
         QApplication::setPalette(palette);
         for (const auto& [language, index] :
              {std::pair{"en", quorvel::kEnglishLanguage}, std::pair{"es", quorvel::kSpanishLanguage}}) {

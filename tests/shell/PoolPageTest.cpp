@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModel>
 #include <QLabel>
+#include <QListView>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "desktop/Wait.h"
 #include "foundation/ProgramFolders.h"
 #include "native/encoders/EncoderJudge.h"
+#include "shell/browser/FileBrowser.h"
 #include "shell/main/RunningJob.h"
 #include "shell/pages/audiopool/AudioPoolPage.h"
 #include "shell/pages/audiopool/PoolMoveControl.h"
@@ -173,6 +175,28 @@ TEST_F(PoolPageTest, DroppedFilesAddOnlyWavFiles) {
     EXPECT_TRUE(dragOver({mp3, wav}));
     EXPECT_EQ(ListNames(), QStringList{QStringLiteral("Loud.WAV")});
     EXPECT_EQ(QueuedNames(), ListNames());
+}
+
+// A PCM WAV clicked in the page's own file list enables the add button; a double click adds it.
+TEST_F(PoolPageTest, ClickedPcmWavEnablesAddAndDoubleClickAddsIt) {
+    Start();
+    const QString wav = MakeWav(QStringLiteral("tone.wav"), 0.01);
+    FileBrowser* browser = Window()->Browser();
+    QListView* files = browser->FileBoxM();
+    browser->SetPath(QFileInfo(wav).path());
+    const auto firstName = [&] { return files->model()->index(0, 0, files->rootIndex()).data().toString(); };
+    ASSERT_EQ(WaitUntil([&] { return firstName() == u"tone.wav"; }, 5000), WaitResult::Done);
+    const auto enabled = [](const QWidget* b) {
+        const QVariant own = b->property("Enabled");
+        return own.isValid() ? own.toBool() : b->isEnabled();
+    };
+    EXPECT_FALSE(enabled(page_->AddButton()));
+    const QModelIndex row = files->model()->index(0, 0, files->rootIndex());
+    const QPoint at = files->visualRect(row).center();
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(enabled(page_->AddButton()));
+    QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(ListNames(), QStringList{QStringLiteral("tone.wav")});
 }
 
 TEST_F(PoolPageTest, HeldMoveControlRepeatsToTheEnd) {

@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "audio/ui/SuiteControls.h"
 #include "cd/album/CDPlayerIni.h"
 #include "cd/disc/CurrentDisc.h"
 #include "cd/drives/CdRom.h"
@@ -30,7 +31,6 @@
 #include "cd/rip/RipDriver.h"
 #include "cd/rip/RipWindow.h"
 #include "cd/ui/CDRIPForm.h"
-#include "audio/ui/SuiteControls.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/Log.h"
 #include "foundation/ProgramSettings.h"
@@ -277,11 +277,7 @@ void CdRipperPage::BuildControls() {
     editor_->setMaxLength(kMaxTitle);
     editor_->hide();
     editor_->installEventFilter(this);
-    auto* editShortcut = new QAction(this);
-    editShortcut->setShortcut(QKeySequence(Qt::Key_F2));
-    editShortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(editShortcut, &QAction::triggered, this, &CdRipperPage::EditTrackName);
-    list_->addAction(editShortcut);
+    // F2 is bound once, by the window's Edit > Edit Track Name; a binding here too would make it ambiguous.
 
     // The command column on the right.
     auto* right = new QVBoxLayout;
@@ -795,9 +791,10 @@ void CdRipperPage::ShowTrackMenu(const QPoint& at) {
     }
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("mnuCDViewPopUp"));
-    QAction* edit = menu.addAction(GetText(kTextEditTrackName));
+    // The key is only named here; the Edit menu's item holds the binding.
+    QAction* edit = menu.addAction(GetText(kTextEditTrackName) + QLatin1Char('\t') +
+                                   QKeySequence(Qt::Key_F2).toString(QKeySequence::NativeText));
     edit->setObjectName(QStringLiteral("mnuEditTrackName"));
-    edit->setShortcut(QKeySequence(Qt::Key_F2));
     edit->setEnabled(rows.size() == 1);
     connect(edit, &QAction::triggered, this, &CdRipperPage::EditTrackName);
     QAction* asOne = menu.addAction(GetText(kTextAsOne));

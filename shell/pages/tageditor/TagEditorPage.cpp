@@ -156,6 +156,28 @@ TagEditorPage::TagEditorPage(FileBrowser* browser, QWidget* parent)
     grid->addLayout(actions, 8, 0, 1, 6);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(9, 1);
+    // Tab follows the rows as they are seen: each box, then its Fix check.
+    QWidget* const order[] = {texts_[kSong],
+                              preserve_[kSong],
+                              texts_[kArtist],
+                              preserve_[kArtist],
+                              texts_[kAlbum],
+                              preserve_[kAlbum],
+                              texts_[kComment],
+                              preserve_[kComment],
+                              texts_[kYear],
+                              preserve_[kYear],
+                              track_,
+                              preserve_[kPreserveTrack],
+                              preserve_[kPreserveAutoIncrement],
+                              genre_,
+                              preserve_[kPreserveGenre],
+                              texts_[kFileName],
+                              preserve_[kPreserveRename],
+                              renameStyle_,
+                              jumpNext_,
+                              saveButton_};
+    for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
     for (int i : {kSong, kArtist, kAlbum, kComment, kYear})
         connect(texts_[i], &QLineEdit::textEdited, this, &TagEditorPage::RefreshFileNameBox);
