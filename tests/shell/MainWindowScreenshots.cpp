@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 #include <cstdlib>
 
-#include "ScreenshotPalette.h"
+#include "ScreenshotSupport.h"
 #include "SyntheticDisc.h"
 #include "desktop/Wait.h"
 #include "foundation/Languages.h"
@@ -26,30 +26,9 @@
 #include "shell/main/frmMain.h"
 #include "shell/pages/cdripper/CdRipperPage.h"
 
-namespace {
-
-class NoQuestions final : public quorvel::UserQuestions {
-public:
-    quorvel::Answer Ask(const QString&, const QString&, quorvel::Buttons, quorvel::MessageIcon) override {
-        return quorvel::Answer::No;
-    }
-    void ShowMessage(const QString&, const QString&, quorvel::MessageIcon) override {}
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     QTemporaryDir home;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        QFile screen(home.filePath(QStringLiteral("screen.json")));
-        if (screen.open(QIODevice::WriteOnly))
-            screen.write(R"({"screens":[{"name":"S","x":0,"y":0,"width":2400,"height":1600,"logicalDpi":96}]})");
-        screen.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen.fileName()));
-    }
-    qputenv("HOME", QFile::encodeName(home.path()));
-    for (const char* v : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"})
-        qputenv(v, QFile::encodeName(home.filePath(QString::fromLatin1(v))));
+    quorvel::testing::UseScreenshotHome(home);
     using quorvel::testing::TrackKind;
     const quorvel::testing::SyntheticDisc disc = quorvel::testing::MakeSyntheticDisc(
         home.path().toStdString(),
@@ -67,7 +46,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QPalette light = QApplication::style()->standardPalette();
-    NoQuestions questions;
+    quorvel::testing::NoQuestions questions;
     quorvel::SetUserQuestions(&questions);
 
     const QString title = QString::fromUtf8(quorvel::kProgramTitle);

@@ -12,7 +12,7 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 
-#include "ScreenshotPalette.h"
+#include "ScreenshotSupport.h"
 #include "desktop/Wait.h"
 #include "foundation/Languages.h"
 #include "foundation/SettingsStore.h"
@@ -24,14 +24,6 @@
 #include "shell/main/frmMain.h"
 
 namespace {
-
-class NoQuestions final : public quorvel::UserQuestions {
-public:
-    quorvel::Answer Ask(const QString&, const QString&, quorvel::Buttons, quorvel::MessageIcon) override {
-        return quorvel::Answer::No;
-    }
-    void ShowMessage(const QString&, const QString&, quorvel::MessageIcon) override {}
-};
 
 // The window with `menu` open (and, for `submenu`, that one beside it), drawn as one picture.
 QImage WithMenuOpen(quorvel::frmMain& window, QMenu* menu, QMenu* submenu) {
@@ -59,24 +51,14 @@ QImage WithMenuOpen(quorvel::frmMain& window, QMenu* menu, QMenu* submenu) {
 
 int main(int argc, char** argv) {
     QTemporaryDir home;
-    // A screen roomy enough at 200 % that menus open where they would on a desktop.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        QFile screen(home.filePath(QStringLiteral("screen.json")));
-        if (screen.open(QIODevice::WriteOnly))
-            screen.write(R"({"screens":[{"name":"S","x":0,"y":0,"width":2400,"height":1600,"logicalDpi":96}]})");
-        screen.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen.fileName()));
-    }
-    qputenv("HOME", QFile::encodeName(home.path()));
-    for (const char* v : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"})
-        qputenv(v, QFile::encodeName(home.filePath(QString::fromLatin1(v))));
+    quorvel::testing::UseScreenshotHome(home);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(folder);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QPalette light = QApplication::style()->standardPalette();
-    NoQuestions questions;
+    quorvel::testing::NoQuestions questions;
     quorvel::SetUserQuestions(&questions);
 
     const QString title = QString::fromUtf8(quorvel::kProgramTitle);

@@ -14,7 +14,7 @@
 
 #include <cstdio>
 
-#include "ScreenshotPalette.h"
+#include "ScreenshotSupport.h"
 #include "audio/naming/NamePatterns.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/Texts.h"

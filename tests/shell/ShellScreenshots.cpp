@@ -11,7 +11,7 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 
-#include "ScreenshotPalette.h"
+#include "ScreenshotSupport.h"
 #include "desktop/Wait.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/Texts.h"
