@@ -4,22 +4,6 @@ namespace quorvel {
 
 namespace {
 
-class NoRipWindow : public RipWindow {
-public:
-    void InitWorking() override {}
-    void SetSoftLoad(bool) override {}
-    void Unload() override {}
-    void SetTrackTexts(const RipTrackTexts&) override {}
-    void SetTarget(const QString&, const QString&) override {}
-    void ShowProgress(const RipProgressTexts&) override {}
-    void SetCancelCaption(const QString&) override {}
-    void SetBusyPointer(bool) override {}
-    void ShowNotice(const QString&, const QString&) override {}
-    void HideNotice() override {}
-    void CountdownNotice(const QString&, int) override {}
-    void UpdateTray(int, const QString&) override {}
-};
-
 RipWindow* installed = nullptr;
 
 }  // namespace
@@ -27,7 +11,7 @@ RipWindow* installed = nullptr;
 void SetRipWindow(RipWindow* window) { installed = window; }
 
 RipWindow& CurrentRipWindow() {
-    static NoRipWindow none;
+    static SilentRipWindow none;
     return installed ? *installed : none;
 }
 

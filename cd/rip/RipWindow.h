@@ -61,6 +61,24 @@ public:
     virtual void UpdateTray(int imageIndex, const QString& tip) = 0;
 };
 
+// A window that shows nothing: what the rip driver talks to when no window is installed, and a base for
+// windows that watch only some of the calls.
+class SilentRipWindow : public RipWindow {
+public:
+    void InitWorking() override {}
+    void SetSoftLoad(bool) override {}
+    void Unload() override {}
+    void SetTrackTexts(const RipTrackTexts&) override {}
+    void SetTarget(const QString&, const QString&) override {}
+    void ShowProgress(const RipProgressTexts&) override {}
+    void SetCancelCaption(const QString&) override {}
+    void SetBusyPointer(bool) override {}
+    void ShowNotice(const QString&, const QString&) override {}
+    void HideNotice() override {}
+    void CountdownNotice(const QString&, int) override {}
+    void UpdateTray(int, const QString&) override {}
+};
+
 void SetRipWindow(RipWindow* window);
 // The installed window, or one that shows nothing.
 RipWindow& CurrentRipWindow();

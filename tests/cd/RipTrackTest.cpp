@@ -275,23 +275,12 @@ TEST_F(RipTrackTest, WrongDiscOutsideThePoolIsReported) {
 }
 
 // A Cancel given while the retry notice counts down ends the track; the next attempt is not made.
-class CancellingWindow : public RipWindow {
+class CancellingWindow : public SilentRipWindow {
 public:
-    void InitWorking() override {}
-    void SetSoftLoad(bool) override {}
-    void Unload() override {}
-    void SetTrackTexts(const RipTrackTexts&) override {}
-    void SetTarget(const QString&, const QString&) override {}
-    void ShowProgress(const RipProgressTexts&) override {}
-    void SetCancelCaption(const QString&) override {}
-    void SetBusyPointer(bool) override {}
-    void ShowNotice(const QString&, const QString&) override {}
-    void HideNotice() override {}
     void CountdownNotice(const QString&, int) override {
         ++countdowns;
         AppSettings.Runtime.StopRip = true;
     }
-    void UpdateTray(int, const QString&) override {}
     int countdowns = 0;
 };
 

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <cstdlib>
 
+#include "MainWindowPictures.h"
 #include "ScreenshotSupport.h"
 #include "SyntheticDisc.h"
 #include "desktop/Wait.h"
@@ -46,16 +47,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QPalette light = QApplication::style()->standardPalette();
-    quorvel::testing::NoQuestions questions;
-    quorvel::SetUserQuestions(&questions);
-
-    const QString title = QString::fromUtf8(quorvel::kProgramTitle);
-    quorvel::WriteSetting(title, QStringLiteral("Settings"), QStringLiteral("CurrentVersion"),
-                          quorvel::CurrentVersionText());
-    quorvel::WriteSetting(title, QStringLiteral("General"), QStringLiteral("Show Splash"), false);
-    quorvel::WriteSetting(title, QStringLiteral("General"), QStringLiteral("ViewTextInButtonBar"), true);
-    if (!quorvel::Main({})) return 1;
-    auto* window = dynamic_cast<quorvel::frmMain*>(quorvel::MainForm());
+    quorvel::frmMain* window = quorvel::testing::StartMainWindowForPictures(true);
     if (!window) return 1;
     const QString scale = qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")
                               ? QStringLiteral("100")

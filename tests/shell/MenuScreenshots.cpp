@@ -12,6 +12,7 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 
+#include "MainWindowPictures.h"
 #include "ScreenshotSupport.h"
 #include "desktop/Wait.h"
 #include "foundation/Languages.h"
@@ -58,15 +59,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QPalette light = QApplication::style()->standardPalette();
-    quorvel::testing::NoQuestions questions;
-    quorvel::SetUserQuestions(&questions);
-
-    const QString title = QString::fromUtf8(quorvel::kProgramTitle);
-    quorvel::WriteSetting(title, QStringLiteral("Settings"), QStringLiteral("CurrentVersion"),
-                          quorvel::CurrentVersionText());
-    quorvel::WriteSetting(title, QStringLiteral("General"), QStringLiteral("Show Splash"), false);
-    if (!quorvel::Main({})) return 1;
-    auto* window = dynamic_cast<quorvel::frmMain*>(quorvel::MainForm());
+    quorvel::frmMain* window = quorvel::testing::StartMainWindowForPictures(false);
     if (!window) return 1;
     window->resize(900, 640);
     const QString scale = qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")
