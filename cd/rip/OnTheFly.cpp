@@ -122,15 +122,24 @@ void BuildACMSettings(EncoderSettings& s) {
     s.ChannelMode = acm.Extension.toUpper() == QLatin1String("WAV") ? 1 : 0;
 }
 
+namespace {
+
+// The bit rate, the channels of a known mode, and the sample rate (0: the disc's own).
+void SetRateAndPan(EncoderSettings& s, int bitRate, const QString& pan, bool jointAsStereo, int sampling) {
+    s.Bitrate = bitRate;
+    PanChoice choice{};
+    if (PanOf(pan, jointAsStereo, choice)) {
+        s.OutputChannels = choice.channels;
+        s.ChannelMode = choice.mode;
+    }
+    s.OutputRate = sampling != 0 ? sampling : kCdRate;
+}
+
+}  // namespace
+
 void BuildXingSettings(EncoderSettings& s, OnTheFlyState& state) {
     const XingSettings& x = AppSettings.Compression.Xing;
-    s.Bitrate = x.BitRate;
-    PanChoice pan{};
-    if (PanOf(x.Pan, false, pan)) {
-        s.OutputChannels = pan.channels;
-        s.ChannelMode = pan.mode;
-    }
-    s.OutputRate = x.Sampling != 0 ? x.Sampling : kCdRate;
+    SetRateAndPan(s, x.BitRate, x.Pan, false, x.Sampling);
     if (x.VBR) s.VBRQuality = 11 - x.VBRLevel;
     EncoderOptions o{};
     o.Copyright = x.Copyright ? 1 : 0;
@@ -140,13 +149,7 @@ void BuildXingSettings(EncoderSettings& s, OnTheFlyState& state) {
 
 void BuildBladeSettings(EncoderSettings& s, OnTheFlyState& state) {
     const BladeDLLSettings& b = AppSettings.Compression.BladeDLL;
-    s.Bitrate = b.BitRate;
-    PanChoice pan{};
-    if (PanOf(b.Pan, true, pan)) {
-        s.OutputChannels = pan.channels;
-        s.ChannelMode = pan.mode;
-    }
-    s.OutputRate = b.Sampling != 0 ? b.Sampling : kCdRate;
+    SetRateAndPan(s, b.BitRate, b.Pan, true, b.Sampling);
     EncoderOptions o{};
     o.Private = b.Private ? 1 : 0;
     o.CRC = b.CRC ? 1 : 0;
