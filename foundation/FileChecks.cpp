@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include "os/AtomicFile.h"
+#include "os/RegularFile.h"
 
 namespace quorvel {
 
@@ -35,8 +36,8 @@ bool OpenReadWrite(const QString& path) {
 // Moves across file systems: the copy is made the atomic way beside the target, so a crash leaves either no
 // new file or a whole one, and the source goes only when the copy is safe.
 bool CopyThenDelete(const QString& oldPath, const QString& newPath, bool replace) {
-    QFile in(oldPath);
-    if (!in.open(QIODevice::ReadOnly)) return false;
+    QFile in;
+    if (!OpenRegularFile(in, oldPath)) return false;
     AtomicFile out(Native(newPath).toStdString());
     if (!out.Open()) return false;
     char block[1 << 16];
@@ -52,6 +53,16 @@ bool CopyThenDelete(const QString& oldPath, const QString& newPath, bool replace
 }
 
 }  // namespace
+
+bool OpenRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode) {
+    file.setFileName(path);
+    const int flags = (mode & QIODevice::WriteOnly) ? O_RDWR : O_RDONLY;
+    const int fd = path.isEmpty() ? -1 : OpenRegularFile(Native(path).toStdString(), flags);
+    if (fd < 0) return false;
+    if (file.open(fd, mode, QFileDevice::AutoCloseHandle)) return true;
+    close(fd);
+    return false;
+}
 
 bool GetFileAttributes(const QString& path, std::uint32_t& attributes) {
     struct stat info {};

@@ -3,6 +3,7 @@
 // documented result and never throws.
 
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 #include <cstdint>
 
@@ -19,6 +20,10 @@ enum FileAttribute : std::uint32_t {
 
 // The attributes of a path, not following a final link; false when the path cannot be looked at.
 bool GetFileAttributes(const QString& path, std::uint32_t& attributes);
+
+// Opens a regular file at `path` for reading (or as `mode` says) without ever waiting on a pipe or device;
+// anything else is refused as if it could not be read.
+bool OpenRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode = QIODevice::ReadOnly);
 
 // True for anything at the path that is not a folder.
 bool FileExists(const QString& path);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/FileChecks.h"
 #include "foundation/LanguageFile.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/Texts.h"
@@ -139,8 +140,8 @@ QString LanguageFilePath(const QString& name) {
 
 void ReadLanguageFile(const QString& name) {
     if (name.isEmpty()) return;
-    QFile file(LanguageFilePath(name));
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) return;
+    QFile file;
+    if (!OpenRegularFile(file, LanguageFilePath(name))) return;
     const QByteArray bytes = file.read(static_cast<qint64>(kMaxLanguageFileBytes) + 1);
     const auto texts = ParseLanguageFile(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));

@@ -81,7 +81,18 @@ void OpenLog() {
     GeneralSettings& general = AppSettings.General;
     TrimLogFile(general.LogFilePath, general.LogSizeLimit);
     const QByteArray path = QFile::encodeName(general.LogFilePath);
-    logFd = path.isEmpty() ? -1 : open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    // Not blocking in the open: a log path that names a pipe nobody reads must not hold the start-up. Writes
+    // then block as usual.
+    logFd = path.isEmpty()
+                ? -1
+                : open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (logFd >= 0) {
+        const int status = fcntl(logFd, F_GETFL);
+        if (status < 0 || fcntl(logFd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+            close(logFd);
+            logFd = -1;
+        }
+    }
     if (logFd < 0 || !WriteAll(logFd, HeaderLine())) {
         StopLogging();
         return;

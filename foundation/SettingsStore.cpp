@@ -8,11 +8,11 @@
 #include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <map>
-#include <memory>
 #include <mutex>
 
+#include "foundation/FileChecks.h"
 #include "foundation/ProgramFolders.h"
 #include "os/AtomicFile.h"
 
@@ -38,71 +38,69 @@ QString UnescapeName(QString name) {
 
 using Values = SettingsListing;
 
-// Qt's INI codec works on files only, so reading and writing go through a private scratch copy; the settings
-// file itself is only ever replaced whole, by the atomic writer.
-class ScratchFolder {
+// The section that Qt's INI codec keeps apart: its keys are written under "[General]" and read back as keys of
+// no section. A file written before held them under "[%General]", which reads back as this section too.
+constexpr char kGeneralSection[] = "General";
+
+// Qt's INI codec works on files only, so each read and write goes through a scratch copy of its own in the
+// temporary folder, made and removed within the call: nothing is left for the end of the run to tidy. The
+// settings file itself is only ever replaced whole, by the atomic writer.
+class ScratchFile {
 public:
-    QString NextPath() {
-        if (!folder_)
-            folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorvel-ini-XXXXXX"));
-        return folder_->isValid() ? folder_->filePath(QStringLiteral("%1.ini").arg(++count_)) : QString();
+    ScratchFile() : file_(QDir::tempPath() + QStringLiteral("/quorvel-ini-XXXXXX.ini")) {}
+    ~ScratchFile() { QFile::remove(Path()); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    bool Create(const QByteArray& bytes) {
+        if (!file_.open()) return false;
+        const bool ok = file_.write(bytes) == bytes.size() && file_.flush();
+        file_.close();
+        return ok;
     }
+    QString Path() const { return file_.fileName(); }
 
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    int count_ = 0;
+    QTemporaryFile file_;
 };
-
-ScratchFolder& Scratch() {
-    static ScratchFolder scratch;
-    return scratch;
-}
 
 Values Decode(const QByteArray& bytes) {
     Values values;
-    const QString path = Scratch().NextPath();
-    if (path.isEmpty() || bytes.isEmpty()) return values;
-    QFile scratch(path);
-    if (!scratch.open(QIODevice::WriteOnly) || scratch.write(bytes) != bytes.size() || !scratch.flush()) {
-        scratch.remove();
-        return values;
+    if (bytes.isEmpty()) return values;
+    ScratchFile scratch;
+    if (!scratch.Create(bytes)) return values;
+    QSettings ini(scratch.Path(), QSettings::IniFormat);
+    for (const QString& full : ini.allKeys()) {
+        const qsizetype slash = full.indexOf(QLatin1Char('/'));
+        // A key without a name was not written by anybody on purpose.
+        if (slash == 0 || slash == full.size() - 1 || full.isEmpty()) continue;
+        const QString section = slash < 0 ? QString::fromLatin1(kGeneralSection) : UnescapeName(full.left(slash));
+        const QVariant value = ini.value(full);
+        // A hand-edited value with unquoted commas reads as a list; it was one text.
+        values[section][UnescapeName(full.mid(slash + 1))] = value.typeId() == QMetaType::QStringList
+                                                                 ? value.toStringList().join(QStringLiteral(", "))
+                                                                 : value.toString();
     }
-    scratch.close();
-    {
-        QSettings ini(path, QSettings::IniFormat);
-        for (const QString& full : ini.allKeys()) {
-            const qsizetype slash = full.indexOf(QLatin1Char('/'));
-            // Keys outside any section, or without a name, were not written by us.
-            if (slash <= 0 || slash == full.size() - 1) continue;
-            const QVariant value = ini.value(full);
-            // A hand-edited value with unquoted commas reads as a list; it was one text.
-            values[UnescapeName(full.left(slash))][UnescapeName(full.mid(slash + 1))] =
-                value.typeId() == QMetaType::QStringList ? value.toStringList().join(QStringLiteral(", "))
-                                                         : value.toString();
-        }
-    }
-    QFile::remove(path);
     return values;
 }
 
 QByteArray Encode(const Values& values, bool* ok) {
     *ok = false;
-    const QString path = Scratch().NextPath();
-    if (path.isEmpty()) return {};
+    ScratchFile scratch;
+    if (!scratch.Create(QByteArray())) return {};
     {
-        QSettings ini(path, QSettings::IniFormat);
+        QSettings ini(scratch.Path(), QSettings::IniFormat);
         for (auto section = values.begin(); section != values.end(); ++section) {
-            ini.beginGroup(EscapeName(section.key()));
+            // "General" goes where a person writing the file by hand would put it.
+            const bool general = section.key() == QLatin1String(kGeneralSection);
+            if (!general) ini.beginGroup(EscapeName(section.key()));
             for (auto key = section->begin(); key != section->end(); ++key) ini.setValue(EscapeName(key.key()), *key);
-            ini.endGroup();
+            if (!general) ini.endGroup();
         }
         ini.sync();
-        if (ini.status() != QSettings::NoError) {
-            QFile::remove(path);
-            return {};
-        }
+        if (ini.status() != QSettings::NoError) return {};
     }
-    QFile file(path);
+    QFile file(scratch.Path());
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) {
         bytes = file.readAll();
@@ -110,7 +108,6 @@ QByteArray Encode(const Values& values, bool* ok) {
     } else {
         *ok = values.isEmpty();
     }
-    file.remove();
     return bytes;
 }
 
@@ -130,17 +127,20 @@ public:
         if (it != files_.end()) return it->second;
         StoreFile file;
         file.path = SettingsFilePath(application);
-        QFile in(file.path);
-        if (in.open(QIODevice::ReadOnly)) file.values = Decode(in.readAll());
+        // A file that cannot be read, or is no regular file (a pipe would hold the start-up for ever), gives the
+        // defaults.
+        QFile in;
+        if (OpenRegularFile(in, file.path)) file.values = Decode(in.readAll());
         return files_.emplace(application, std::move(file)).first->second;
     }
 
     void Flush(StoreFile& file) {
         if (!file.dirty) return;
-        // A file the user marked read-only stays as it is; the values still serve this run.
+        // A file the user marked read-only, or something other than a file in its place, stays as it is; the
+        // values still serve this run.
         struct stat info {};
         const QByteArray native = QFile::encodeName(file.path);
-        if (stat(native.constData(), &info) == 0 && (info.st_mode & 0222) == 0) return;
+        if (stat(native.constData(), &info) == 0 && (!S_ISREG(info.st_mode) || (info.st_mode & 0222) == 0)) return;
         bool ok = false;
         const QByteArray bytes = Encode(file.values, &ok);
         if (!ok) return;

@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <cerrno>
 
+#include "os/RegularFile.h"
+
 namespace quorvel {
 
 AudioFileHandle::~AudioFileHandle() { Close(); }
@@ -13,18 +15,9 @@ bool AudioFileHandle::Open(const QString& path, Mode mode) {
     Close();
     if (path.isEmpty()) return false;
     const QByteArray name = path.toUtf8();
-    const int flags = (mode == Mode::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-    int fd;
-    do {
-        fd = ::open(name.constData(), flags);
-    } while (fd < 0 && errno == EINTR);
+    // A folder, a device or a pipe is no audio file; a pipe would hold the open until somebody writes to it.
+    const int fd = OpenRegularFile(name.toStdString(), mode == Mode::ReadWrite ? O_RDWR : O_RDONLY);
     if (fd < 0) return false;
-    struct stat st {};
-    // A folder or a device opens for reading but is no audio file.
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     fd_ = fd;
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "cd/album/AlbumText.h"
 #include "desktop/Wait.h"
+#include "foundation/FileChecks.h"
 #include "os/AtomicFile.h"
 
 namespace quorvel {
@@ -75,7 +76,7 @@ bool ReadAlbumDatabase(const QString& path, QByteArray& content) {
     content.clear();
     QFile file(path);
     if (!file.exists()) return true;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxAlbumDatabaseBytes) return false;
+    if (!OpenRegularFile(file, path) || file.size() > kMaxAlbumDatabaseBytes) return false;
     content = file.readAll();
     return file.error() == QFileDevice::NoError;
 }

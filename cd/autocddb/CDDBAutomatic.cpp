@@ -5,6 +5,7 @@
 #include "cd/album/AlbumEntry.h"
 #include "cd/album/TocText.h"
 #include "cd/autocddb/AutoCddbFile.h"
+#include "foundation/FileChecks.h"
 #include "foundation/Paths.h"
 #include "foundation/ProgramFolders.h"
 #include "os/AtomicFile.h"
@@ -29,7 +30,7 @@ bool Load(const QString& path, AutoCddbQueue& queue) {
         queue = {};
         return Save(path, queue);
     }
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxQueueBytes) return false;
+    if (!OpenRegularFile(file, path) || file.size() > kMaxQueueBytes) return false;
     return ParseAutoCddb(file.readAll(), queue) == AutoCddbParse::Ok;
 }
 

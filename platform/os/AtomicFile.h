@@ -1,8 +1,10 @@
 #pragma once
 // The one way a new or rewritten file is written: under a unique temporary name in its own folder, every write
 // checked, flushed to disk, then renamed over the final name. Until Commit() succeeds the final name keeps
-// whatever it held before; a discarded or destroyed writer removes its temporary file. An existing final name
-// that is no regular file (a device, a pipe) is written directly, every write still checked.
+// whatever it held before; a discarded or destroyed writer removes its temporary file. A symbolic link is
+// followed and stays a link; a replaced file keeps its mode and owner, and one that nobody may write is
+// refused (EACCES). An existing final name that is no regular file (a device, a pipe) is written directly,
+// every write still checked; a pipe that nobody reads is refused at once (ENXIO).
 
 #include <cstddef>
 #include <cstdint>
@@ -39,11 +41,16 @@ private:
     bool Fail(int error);
 
     std::string finalPath_;
+    std::string targetPath_;  // finalPath_ with its links followed
     std::string tempPath_;
     int fd_ = -1;
     std::uint64_t size_ = 0;
     int error_ = 0;
     bool direct_ = false;
+    bool keepMode_ = false;  // the file existed: its mode and owner carry over
+    unsigned mode_ = 0;
+    unsigned uid_ = 0;
+    unsigned gid_ = 0;
 };
 
 // Writes a whole file the atomic way. False when any step failed; the old file is then untouched.

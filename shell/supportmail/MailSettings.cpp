@@ -1,4 +1,5 @@
 #include "shell/supportmail/MailSettings.h"
+#include "foundation/FileChecks.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,8 +48,8 @@ QString ThunderbirdProfile() {
 }
 
 QString ReadPrefs(const QString& profile) {
-    QFile file(profile + QStringLiteral("/prefs.js"));
-    if (profile.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+    QFile file;
+    if (profile.isEmpty() || !OpenRegularFile(file, profile + QStringLiteral("/prefs.js"))) return {};
     return QString::fromUtf8(file.read(kMaxPrefsBytes));
 }
 

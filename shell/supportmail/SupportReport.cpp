@@ -65,8 +65,8 @@ QString BuildReportText() {
 
 QString ReadLogTail(const QString& path) {
     // The log is written straight to its file, so it can be read while it stays open for the program.
-    QFile log(path);
-    if (path.isEmpty() || !log.open(QIODevice::ReadOnly)) return QStringLiteral("NO LOG FILE") + kLineBreak;
+    QFile log;
+    if (!OpenRegularFile(log, path)) return QStringLiteral("NO LOG FILE") + kLineBreak;
     const qint64 size = log.size();
     if (size > kLogTailBytes && !log.seek(size - kLogTailBytes)) return QStringLiteral("NO LOG FILE") + kLineBreak;
     QByteArray tail = log.read(kLogTailBytes);

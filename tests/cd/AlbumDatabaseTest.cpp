@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "cd/album/AlbumDataBase.h"
@@ -146,6 +147,34 @@ TEST_F(AlbumDatabase, WriterThatGivesUpSaysSoAndLeavesTheFileAlone) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("CDPlayer.INI")));
     cAlbumEntry album = Album(QStringLiteral("x"));
     EXPECT_FALSE(db.AddReplace(album));
+}
+
+// A database the user made read-only is not rewritten: the writer asks, and Cancel leaves it untouched. One
+// reached through a link is updated where the link points, and keeps its mode.
+TEST_F(AlbumDatabase, ReadOnlyDatabaseIsAskedAboutAndALinkedOneStaysLinked) {
+    Put("[keep]\r\nartist=A\r\n");
+    const QByteArray before = Get();
+    ASSERT_TRUE(QFile::setPermissions(Path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    int asked = 0;
+    AlbumWriteRetry retry;
+    retry.DelayMs = 0;
+    retry.AskRetry = [&](const QString&) { return ++asked < 2; };
+    AlbumRecord disc;
+    disc.TrackCount = 1;
+    EXPECT_FALSE(WriteCDPlayerIni(Path(), QStringLiteral("1"), disc, retry));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(Get(), before);
+
+    ASSERT_TRUE(QFile::setPermissions(Path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QString link = dir_.filePath(QStringLiteral("linked.ini"));
+    ASSERT_TRUE(QFile::link(Path(), link));
+    EXPECT_TRUE(WriteCDPlayerIni(link, QStringLiteral("1"), disc, retry));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(Get().contains("[1]"));
+    EXPECT_TRUE(Get().startsWith(before));
+    const auto ownerGroupOther = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                 QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_EQ(QFile::permissions(Path()) & ownerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 }  // namespace

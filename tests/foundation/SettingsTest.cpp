@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSettings>
 #include <ctime>
 
@@ -21,10 +22,10 @@ const QString kApp = QString::fromLatin1(kProgramTitle);
 
 class SettingsTest : public FoundationTest {};
 
-// Values as the INI file holds them, read with Qt's own reader.
+// Values as the INI file holds them, read with Qt's own reader (which reads "[General]" as no section).
 QString StoredValue(const QString& file, const QString& section, const QString& key) {
     QSettings ini(file, QSettings::IniFormat);
-    return ini.value(section + QLatin1Char('/') + key).toString();
+    return ini.value(section == QLatin1String("General") ? key : section + QLatin1Char('/') + key).toString();
 }
 
 }  // namespace
@@ -282,4 +283,85 @@ TEST_F(SettingsTest, StoredValuesThatCannotWorkFallBackToTheirDefaults) {
     EXPECT_EQ(ReadLanguageIndex(3), 1);  // that language file is gone: English
     WriteSetting(kApp, QStringLiteral("Settings"), QStringLiteral("Language"), 2.0);
     EXPECT_EQ(ReadLanguageIndex(3), 2);
+}
+
+// A pipe where the settings file should be gives a program with its defaults, at once, and is left as it is.
+TEST_F(SettingsTest, APipeInPlaceOfTheFileNeitherHoldsTheStartNorIsReplaced) {
+    QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
+    const QByteArray native = QFile::encodeName(SettingsFile());
+    ASSERT_EQ(mkfifo(native.constData(), 0644), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool fallsBack =
+            ReadSetting(kApp, QStringLiteral("CD"), QStringLiteral("k"), QStringLiteral("d")) == QStringLiteral("d");
+        WriteSetting(kApp, QStringLiteral("CD"), QStringLiteral("k"), QStringLiteral("v"));
+        const bool served =
+            ReadSetting(kApp, QStringLiteral("CD"), QStringLiteral("k"), QString()) == QStringLiteral("v");
+        _exit(fallsBack && served ? 0 : 1);
+    }
+    int status = -1;
+    bool ended = false;
+    for (int i = 0; i < 1000 && !ended; ++i) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        if (!ended) usleep(10000);
+    }
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    ASSERT_TRUE(ended) << "reading the settings waited on the pipe";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    struct stat info {};
+    ASSERT_EQ(lstat(native.constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// "[General]" written by hand is read, and kept by the next save the way it was written; a file saved before
+// with Qt's "[%General]" still reads.
+TEST_F(SettingsTest, AHandWrittenGeneralSectionIsReadAndKept) {
+    for (const char* header : {"[General]", "[%General]"}) {
+        SCOPED_TRACE(header);
+        ForgetLoadedSettings();
+        Write(SettingsFile(), QByteArray(header) + "\nLog Level=4\n[CD]\nCDRefreshTimer=750\n");
+        EXPECT_EQ(ReadSetting(kApp, QStringLiteral("General"), QStringLiteral("Log Level"), QString()).toString(),
+                  QStringLiteral("4"));
+        WriteSetting(kApp, QStringLiteral("CD"), QStringLiteral("CD Selected"), QStringLiteral("x"));
+        const QByteArray saved = Read(SettingsFile());
+        EXPECT_TRUE(saved.startsWith("[General]\n")) << saved.constData();
+        EXPECT_FALSE(saved.contains("%General"));
+        EXPECT_EQ(StoredValue(SettingsFile(), QStringLiteral("General"), QStringLiteral("Log Level")),
+                  QStringLiteral("4"));
+        EXPECT_EQ(StoredValue(SettingsFile(), QStringLiteral("CD"), QStringLiteral("CDRefreshTimer")),
+                  QStringLiteral("750"));
+    }
+}
+
+// Replacing the file keeps a link in place and the mode the user gave the file (it holds an e-mail address).
+// Nothing of the store stays in the temporary folder, even when the run ends without tidying up.
+TEST_F(SettingsTest, SavingKeepsTheLinkAndTheModeAndLeavesNoScratch) {
+    const QString real = Path(QStringLiteral("kept/real.ini"));
+    Write(real, "[CD]\nCDRefreshTimer=750\n");
+    ASSERT_EQ(chmod(QFile::encodeName(real).constData(), 0600), 0);
+    QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
+    ASSERT_TRUE(QFile::link(real, SettingsFile()));
+    const QString temporary = Path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        ForgetLoadedSettings();
+        WriteSetting(kApp, QStringLiteral("CDDB"), QStringLiteral("E-Mail"), QStringLiteral("me@quorvel.example"));
+        _exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(QFileInfo(SettingsFile()).isSymLink());
+    EXPECT_EQ(StoredValue(real, QStringLiteral("CDDB"), QStringLiteral("E-Mail")),
+              QStringLiteral("me@quorvel.example"));
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(real).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -138,4 +141,72 @@ TEST_F(AtomicFileTest, DevicesAreWrittenInPlace) {
     ASSERT_EQ(stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device node was not replaced";
     EXPECT_FALSE(AtomicFile(dir_.string()).Open()) << "a folder is never a file";
+}
+
+// What the user set on a file survives its replacement: a link keeps pointing where it did and the file it
+// points to gets the new bytes; the mode and owner stay; a file nobody may write is refused, not replaced.
+TEST_F(AtomicFileTest, ReplacingKeepsTheLinkTheModeAndTheOwner) {
+    const auto real = dir_ / "real.ini";
+    const auto link = dir_ / "settings.ini";
+    ASSERT_TRUE(quorvel::WriteFileAtomically(real, "old", 3));
+    ASSERT_EQ(chmod(real.c_str(), 0600), 0);
+    fs::create_symlink("real.ini", link);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(real.c_str(), 65534, 65534), 0);
+    }
+
+    ASSERT_TRUE(quorvel::WriteFileAtomically(link, "new", 3));
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link was replaced by a file";
+    EXPECT_EQ(Read(real), "new");
+    struct stat st {};
+    ASSERT_EQ(stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
+    EXPECT_EQ(EntryCount(), 2u) << "a temporary was left behind";
+
+    // A link whose target does not exist yet makes the target.
+    const auto dangling = dir_ / "later.ini";
+    fs::create_symlink("sub/made.ini", dangling);
+    fs::create_directory(dir_ / "sub");
+    ASSERT_TRUE(quorvel::WriteFileAtomically(dangling, "x", 1));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(Read(dir_ / "sub" / "made.ini"), "x");
+
+    // Read-only: refused with the old bytes kept, for root too.
+    ASSERT_EQ(chmod(real.c_str(), 0444), 0);
+    AtomicFile refused(link.string());
+    EXPECT_FALSE(refused.Open() && refused.Write("gone", 4) && refused.Commit());
+    EXPECT_EQ(refused.Error(), EACCES);
+    EXPECT_EQ(Read(real), "new");
+    EXPECT_EQ(EntryCount(), 4u);
+}
+
+// A pipe nobody reads would hold the writer for ever; it is refused at once instead.
+TEST_F(AtomicFileTest, APipeWithoutAReaderNeverBlocks) {
+    const auto pipe = dir_ / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    std::atomic<bool> opened{false};
+    std::atomic<bool> finished{false};
+    std::thread writer([&] {
+        AtomicFile file(pipe.string());
+        opened = file.Open();
+        finished = true;
+    });
+    for (int i = 0; i < 200 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool blocked = !finished;
+    if (blocked) {
+        // Lets the stuck writer go, so that the test ends.
+        const int fd = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        close(fd);
+    } else {
+        writer.join();
+    }
+    EXPECT_FALSE(blocked) << "opening a pipe without a reader blocked";
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
