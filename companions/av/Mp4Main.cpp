@@ -7,7 +7,6 @@
 // switches come with the suite's command templates and change nothing here. -qc_ntt (TwinVQ) is refused:
 // no TwinVQ encoder exists in this build. Every failure exits with status 1.
 
-#include <signal.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -103,15 +102,13 @@ int main(int argc, char** argv) {
         format.Rate == 0)
         return Failure("only 8-bit and 16-bit PCM with one or two channels can be encoded");
 
-    // A file-size limit must end in an error message, not a signal.
-    signal(SIGXFSZ, SIG_IGN);
-
     const quorvel::av::PcmFormat input{static_cast<int>(format.Rate), format.Channels, format.BitsPerSample};
     quorvel::av::EncoderConfig config{"aac", input.Rate, input.Channels, args.BitRate};
     if (args.MainProfile) config.Profile = FF_PROFILE_AAC_MAIN;
     quorvel::av::AudioEncoder encoder;
     if (!encoder.Open(config, input)) return Failure(encoder.Error());
-    quorvel::av::MuxedFile output(args.Output);
+    // Written in place: the suite watches it grow, and a failure or a stop leaves no file.
+    quorvel::av::MuxedFile output(args.Output, quorvel::av::MuxedFile::Placement::InPlace);
     if (!output.Open("adts", encoder.Context(), {})) return Failure(output.Error());
 
     // The encoder's priming adds one frame to what the samples fill.

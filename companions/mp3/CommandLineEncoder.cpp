@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "ProgramOutput.h"
 #include "WavSource.h"
-#include "os/AtomicFile.h"
 
 namespace quorvel::mp3 {
 
@@ -44,8 +44,8 @@ int RunCommandLineJob(const CommandLineJob& job) {
     auto stream = Mp3Stream::Create(settings, &error);
     if (!stream) return Fail(error), kExitEncoder;
 
-    // A device or pipe named as the output (a console, /dev/null) is written where it is.
-    AtomicFile output(job.Output);
+    // Written in place, so whoever started the encoder sees the output grow; a failure leaves no file.
+    wav::ProgramOutput output(job.Output);
     if (!output.Open()) return Fail("cannot create " + job.Output), kExitOutput;
 
     const std::uint64_t outFrames =
