@@ -19,6 +19,7 @@
 #include "audio/tag/Tag.h"
 #include "desktop/Wait.h"
 #include "foundation/ErrorReport.h"
+#include "foundation/FileNames.h"
 #include "foundation/ui/frmNotify.h"
 #include "shell/browser/DriveComboFiller.h"
 #include "shell/browser/FileBrowser.h"
@@ -442,6 +443,13 @@ TEST(MainRenameStyles, NamesFollowTheStyleTable) {
                                        QString::fromUtf8(c.comment), c.track, QStringLiteral(".mp3")),
                   QString::fromUtf8(c.expected))
             << c.style << " " << c.artist;
+    // A name too long for the disk loses the end of its stem, never its extension; none is hidden.
+    EXPECT_EQ(
+        BuildFileNameFromTAG(1, QString(300, QLatin1Char('A')), QStringLiteral("Song"), {}, 0, QStringLiteral(".mp3")),
+        QString(kMaxSanitizedNameBytes, QLatin1Char('A')) + QStringLiteral(".mp3"));
+    EXPECT_EQ(
+        BuildFileNameFromTAG(1, QStringLiteral("...And"), QStringLiteral("Justice"), {}, 0, QStringLiteral(".mp3")),
+        QStringLiteral("_..And-Justice.mp3"));
 }
 
 TEST_F(MainTest, CommandLineSwitches) {

@@ -336,7 +336,7 @@ bool TagEditorPage::RenameTaggedFile() {
     if (!preserve_[kPreserveRename]->isChecked() || tag_->SourceFile().isEmpty()) return true;
     const QString typed = texts_[kFileName]->text().trimmed();
     if (typed.isEmpty()) return true;
-    const QString target = JoinPath(browser_->Path(), SanitizeFileName(typed));
+    const QString target = JoinPath(browser_->Path(), SanitizeTypedFileName(typed));
     if (target == tag_->SourceFile()) return true;
     const QString title = QString::fromUtf8(kProgramTitle);
     if (QFileInfo::exists(target)) {
