@@ -17,6 +17,11 @@ constexpr std::uint64_t kSamplesPerFrame = 1152;
 
 void Fail(const std::string& what) { std::fprintf(stderr, "error: %s\n", what.c_str()); }
 
+int OutputFailure(const wav::ProgramOutput& output) {
+    Fail("cannot write " + output.FinalPath());
+    return wav::IsNoRoomError(output.Error()) ? wav::kExitOutputFull : kExitOutput;
+}
+
 }  // namespace
 
 int ParseKbps(const std::string& text) {
@@ -60,7 +65,7 @@ int RunCommandLineJob(const CommandLineJob& job) {
         const std::size_t frames = pcm.size() / static_cast<std::size_t>(channels);
         mp3.clear();
         if (!stream->Encode(pcm.data(), frames, mp3)) return Fail("the encoder refused the audio"), kExitEncoder;
-        if (!output.Write(mp3.data(), mp3.size())) return Fail("cannot write " + job.Output), kExitOutput;
+        if (!output.Write(mp3.data(), mp3.size())) return OutputFailure(output);
         read += frames;
         const std::uint64_t done = source.Frames() ? read * total / source.Frames() : total;
         std::printf("\rframe %llu of %llu", static_cast<unsigned long long>(done),
@@ -69,8 +74,7 @@ int RunCommandLineJob(const CommandLineJob& job) {
     }
     mp3.clear();
     if (!stream->Finish(mp3)) return Fail("the encoder could not finish"), kExitEncoder;
-    if (!output.Write(mp3.data(), mp3.size()) || !output.Commit())
-        return Fail("cannot write " + job.Output), kExitOutput;
+    if (!output.Write(mp3.data(), mp3.size()) || !output.Commit()) return OutputFailure(output);
     std::printf("\rframe %llu of %llu\n", static_cast<unsigned long long>(total),
                 static_cast<unsigned long long>(total));
     return std::fflush(stdout) == 0 ? kExitOk : kExitOutput;

@@ -32,6 +32,8 @@ void Disarm() { armedPath = nullptr; }
 
 }  // namespace
 
+bool IsNoRoomError(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
 ProgramOutput::ProgramOutput(std::string path) : path_(std::move(path)) {}
 
 ProgramOutput::~ProgramOutput() { Discard(); }

@@ -11,6 +11,12 @@
 
 namespace quorvel::wav {
 
+// The exit status of an encoder program whose output had no room (a full disk, a quota, a file-size limit),
+// so that the program that started it can say so.
+inline constexpr int kExitOutputFull = 28;
+// True for the errors of such an output.
+bool IsNoRoomError(int error);
+
 class ProgramOutput {
 public:
     explicit ProgramOutput(std::string path);

@@ -135,6 +135,11 @@ TEST_P(CompressEncoders, KeepTheSourceOnAFullDiskAndOnA24BitSource) {
         EXPECT_EQ(FilesIn(Folder()), QStringList{QStringLiteral("fault.wav")});
         EXPECT_TRUE(FilesIn(Out()).isEmpty()) << FilesIn(Out()).join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(questions_.Messages.isEmpty()) << "a failure nobody was told of";
+        // The full disk is named, as a rip names it.
+        if (bits == 16) {
+            EXPECT_TRUE(questions_.Messages.join(QLatin1Char('|')).contains(GetText(1539)))
+                << questions_.Messages.join(QLatin1Char('|')).toStdString();
+        }
         if (bits == 24 && IsInProcessEncoder(c.Name)) {
             EXPECT_TRUE(
                 questions_.Messages.join(QLatin1Char('|')).endsWith(QStringLiteral("Audio format not supported.")))

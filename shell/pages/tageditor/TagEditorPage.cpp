@@ -46,6 +46,7 @@ constexpr int kTextSave = 1509;
 constexpr int kTextIdle = 1500;
 constexpr int kTextFailed = 1070;
 constexpr int kTextNameExists = 1533;
+constexpr int kTextNotUnderstood = 1670;
 constexpr int kMaxTrack = 9999;
 // Names this long or longer are cut by old players; the lamp turns red.
 constexpr int kLongFileName = 65;
@@ -353,6 +354,14 @@ bool TagEditorPage::RenameTaggedFile() {
 
 void TagEditorPage::Save() {
     if (tag_->SourceFile().isEmpty()) return;
+    // A file whose tag could not be read at all is one the editor does not understand: saying so is the whole
+    // answer, and the file is neither written nor renamed.
+    if (!tag_->CanRead()) {
+        CurrentUserQuestions().ShowMessage(QString::fromUtf8(kProgramTitle),
+                                           FormatText(kTextNotUnderstood, QFileInfo(tag_->SourceFile()).fileName()),
+                                           MessageIcon::Warning);
+        return;
+    }
     bool saved = true;
     if (tag_->CanWrite()) {
         FormToTAG(*tag_);
