@@ -156,7 +156,9 @@ bool AttachInfoToWav(const QString& fileName, const AttachInfo& pairs) {
     }
     if (!CanCarryWavExtendedInfo(file)) {
         LogWriteFailure(
-            QStringLiteral("%1 claims more audio than it holds; tag pairs after it would be played").arg(fileName));
+            QStringLiteral("%1 claims more audio than it holds, or no audio size at all; tag pairs after it would be "
+                           "played")
+                .arg(fileName));
         return false;
     }
     const bool written = WriteWavExtendedInfo(file, pairs);
