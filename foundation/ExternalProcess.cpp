@@ -1,6 +1,7 @@
 #include "foundation/ExternalProcess.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <csignal>
@@ -24,6 +25,7 @@ namespace {
 
 constexpr char kCapturePrefix[] = "QVL";
 constexpr int kSignalExitBase = 128;
+constexpr int kExitCannotRun = 127;
 
 bool OnWindowThread() { return QCoreApplication::instance() && QThread::currentThread() == qApp->thread(); }
 
@@ -99,12 +101,18 @@ bool RunExternalEncoder(const QString& program, const QStringList& arguments, co
     } else {
         child->setProgram(program);
         child->setArguments(arguments);
-        if (options.Priority) {
-            const int nice = PriorityToNice(*options.Priority);
-            // In the child, before the program runs. A raise an ordinary user may not make just fails.
-            child->setChildProcessModifier([nice] { setpriority(PRIO_PROCESS, 0, nice); });
-        }
     }
+    // In the child, before the program runs. An encoder must not outlive the program that watches it: asked to
+    // end when we go, it removes its unfinished output (the capture program passes the request on). A raise of
+    // priority an ordinary user may not make just fails.
+    const std::optional<int> nice =
+        options.Priority && !options.Capture ? std::optional<int>(PriorityToNice(*options.Priority)) : std::nullopt;
+    const pid_t parent = getpid();
+    child->setChildProcessModifier([nice, parent] {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(kExitCannotRun);
+        if (nice) setpriority(PRIO_PROCESS, 0, *nice);
+    });
     child->start();
     if (!child->waitForStarted(-1)) return false;
     process = std::make_shared<EncoderProcess>(std::move(child));

@@ -43,6 +43,10 @@ constexpr int kTextCannotExecute = 1531;
 constexpr int kTextFileAccess = 1288;
 constexpr int kTextNormalize = 1273;
 constexpr int kTextProcessingFailed = 1204;
+constexpr int kTextOutputFull = 1539;
+// The exit status of the suite's command-line encoders when their output had no room (a full disk, a quota, a
+// file-size limit); other programs are told apart from it by nothing but their status.
+constexpr int kExitOutputFull = 28;
 constexpr int kIdlePriority = -15;
 
 std::function<void()> afterCompressHook;
@@ -181,7 +185,8 @@ bool RunCommandLine(const QString& name, const QString& program, const QStringLi
     if (status != 0 || !NonEmptyFile(temp)) {
         if (status != -1) {
             Log(QStringLiteral("Something goes wrong. %1 error code: %2").arg(name).arg(status), 1);
-            ShowError(name + QLatin1Char(' ') + GetText(kTextProcessingFailed));
+            ShowError(name + QLatin1Char(' ') +
+                      GetText(status == kExitOutputFull ? kTextOutputFull : kTextProcessingFailed));
         }
         return false;
     }

@@ -16,6 +16,8 @@ int EncoderResultTextId(int code) {
             return 1203;
         case kEncoderProcessingFailed:
             return 1204;
+        case kEncoderOutputFull:
+            return 1539;
         default:
             return 0;
     }

@@ -15,6 +15,8 @@ enum EncoderResultCode : int {
     kEncoderFormatNotSupported = 101,
     kEncoderProcessingFailed = 102,
     kEncoderUserAbort = 103,
+    // The output had no room: a full disk, a quota or a file-size limit. Told as a rip tells it.
+    kEncoderOutputFull = 104,
 };
 
 // The text id of a result's message; 0 for success and for a stop (which is only logged).

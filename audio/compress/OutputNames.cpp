@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QRandomGenerator>
 
+#include "foundation/FileNames.h"
 #include "foundation/Paths.h"
 
 namespace quorvel {
@@ -68,7 +69,9 @@ QString CreateTempOutput(const QString& folder, const QString& extension) {
 QString ChooseOutputName(const QString& folder, const QString& base, const QString& extension, const QString& source) {
     const QString dot = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
     for (int n = 1; n <= kMaxNumberedNames; ++n) {
-        const QString name = n == 1 ? base + dot : base + QStringLiteral(" (%1)").arg(n) + dot;
+        // The extension and the counter always stay; a long name gives up the end of its stem, and no output is
+        // hidden behind a leading dot.
+        const QString name = FitFileName(base, (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n)) + dot);
         const QString path = JoinPath(folder, name);
         if (path == source || SameFile(path, source) || TakenByOther(path, source)) continue;
         return path;

@@ -14,7 +14,8 @@ inline constexpr char kTempOutputPrefix[] = ".quorvel-";
 QString CreateTempOutput(const QString& folder, const QString& extension);
 
 // `folder`/`base`.`extension`, or "base (2).extension" and upwards when that names the source (the same file)
-// or the output another source took in this run.
+// or the output another source took in this run. The name fits a file system's 255 bytes with its counter
+// and extension, and never begins with a dot.
 QString ChooseOutputName(const QString& folder, const QString& base, const QString& extension, const QString& source);
 // Notes that `output` now belongs to `source` for the rest of the run.
 void TakeOutputName(const QString& output, const QString& source);

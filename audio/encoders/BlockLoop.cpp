@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -41,6 +42,10 @@ struct LoopShared {
     EncoderResultCode Result = kEncoderOk;
     bool Stopped = false;
 };
+
+// A plug-in answers a failed write of its output like any other failure; the write's error is still in errno
+// of this thread when the call returns. These errors mean the output had no room.
+bool OutputHadNoRoom() { return errno == ENOSPC || errno == EDQUOT || errno == EFBIG; }
 
 void Log(const FrontEndDescription& d, const char* what) {
     if (d.LogName) LogWrite(kLogCompress, QLatin1String(what).arg(QLatin1String(d.LogName)), 5);
@@ -92,9 +97,10 @@ void EncodeOnWorker(const FrontEndDescription& d, EncodeJob& job, LoopShared& sh
             offset += length;
             remaining -= length;
             shared.Read += length;
+            errno = 0;
             const std::int32_t n = ops.EncodeBlock(&slot, bytes.data(), static_cast<std::int32_t>(length), &s);
             if (n < 0 || (d.AnyNonZeroRefuses && n != 0)) {
-                result = kEncoderProcessingFailed;
+                result = OutputHadNoRoom() ? kEncoderOutputFull : kEncoderProcessingFailed;
                 break;
             }
             shared.Written += n;
@@ -103,10 +109,14 @@ void EncodeOnWorker(const FrontEndDescription& d, EncodeJob& job, LoopShared& sh
     }
     // The plug-in is always ended and released, also after a failure, so it never stays open; a failure of
     // either leaves the output unfinished, which fails the job.
+    errno = 0;
     const std::int32_t end = ops.EndEncode ? ops.EndEncode(&slot, &s) : 0;
+    const bool endHadNoRoom = end != 0 && OutputHadNoRoom();
+    errno = 0;
     const std::int32_t deinit = ops.DeInit ? ops.DeInit(&slot, &s) : 0;
-    if (result == kEncoderOk && end != 0) result = d.EndFailure;
-    if (result == kEncoderOk && deinit != 0) result = d.DeInitFailure;
+    const bool deinitHadNoRoom = deinit != 0 && OutputHadNoRoom();
+    if (result == kEncoderOk && end != 0) result = endHadNoRoom ? kEncoderOutputFull : d.EndFailure;
+    if (result == kEncoderOk && deinit != 0) result = deinitHadNoRoom ? kEncoderOutputFull : d.DeInitFailure;
     shared.Result = result;
 }
 

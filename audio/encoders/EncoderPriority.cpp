@@ -21,6 +21,16 @@ constexpr int kWarningLineWidth = 30;
 
 std::atomic<bool> highestAsked{false};
 
+// The decimal number at the start of the text, 0 when there is none.
+long long Number(const QString& text) {
+    long long value = 0;
+    for (QChar c : text) {
+        if (!c.isDigit()) break;
+        value = value * 10 + c.digitValue();
+    }
+    return value;
+}
+
 // Breaks the warning into lines at the first blank at or after every 30 characters.
 QString BreakLines(const QString& text) {
     QString out = text;
@@ -56,21 +66,26 @@ long SetEncoderThreadPriority(std::intptr_t thread, int& position, int oldPositi
 }
 
 void ParseEncoderProgress(const QString& tail, std::int64_t saved, std::int64_t& estimatedTotal, double& ratio) {
-    const qsizetype frame = tail.indexOf(QLatin1String("frame"));
-    if (frame < 0) return;
-    const QString rest = tail.mid(frame + 6);
-    const qsizetype of = rest.indexOf(QLatin1String("of"));
-    if (of < 0) return;
-    auto number = [](const QString& text) {
-        long long value = 0;
-        for (QChar c : text) {
-            if (!c.isDigit()) break;
-            value = value * 10 + c.digitValue();
-        }
-        return value;
-    };
-    const long long done = number(rest.trimmed()), total = number(rest.mid(of + 3).trimmed());
-    if (total <= 0) return;  // a counter that has not learnt its total yet tells nothing
+    // The tail holds several counters, the oldest first and the newest perhaps cut short: the newest one whose
+    // total is followed by more text is whole. A lone counter is taken as it is.
+    long long done = 0, total = 0;
+    bool found = false;
+    for (qsizetype at = tail.indexOf(QLatin1String("frame")); at >= 0;
+         at = tail.indexOf(QLatin1String("frame"), at + 1)) {
+        const QString rest = tail.mid(at + 6);
+        const qsizetype of = rest.indexOf(QLatin1String("of"));
+        if (of < 0) break;
+        const QString after = rest.mid(of + 3).trimmed();
+        qsizetype digits = 0;
+        while (digits < after.size() && after[digits].isDigit()) ++digits;
+        const bool whole = digits > 0 && digits < after.size();
+        if (found && !whole) break;
+        done = Number(rest.trimmed());
+        total = Number(after);
+        found = true;
+        if (!whole) break;
+    }
+    if (!found || total <= 0) return;  // a counter that has not learnt its total yet tells nothing
     const double r = static_cast<double>(done) / static_cast<double>(total);
     if (r > 0) {
         estimatedTotal = std::llround(static_cast<double>(saved) / r);

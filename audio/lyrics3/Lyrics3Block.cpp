@@ -96,9 +96,21 @@ std::optional<Lyrics3Location> FindLyrics3Block(const AudioFileHandle& file, std
     return Lyrics3Location{start, size + kLyricsSizeDigits + kLyricsEndSize};
 }
 
+std::optional<ParsedLyrics3> ReadLyrics3Block(const AudioFileHandle& file, std::int64_t minStart) {
+    const auto location = FindLyrics3Block(file, minStart);
+    if (!location) return std::nullopt;
+    std::vector<std::uint8_t> body;
+    const auto fieldBytes = location->Size - kLyricsBeginSize - kLyricsSizeDigits - kLyricsEndSize;
+    if (!file.ReadAt(location->Start + kLyricsBeginSize, static_cast<std::size_t>(fieldBytes), body))
+        return std::nullopt;
+    auto fields = ParseLyrics3Fields(body);
+    if (!fields) return std::nullopt;
+    return ParsedLyrics3{*location, std::move(*fields)};
+}
+
 std::int64_t FindLyrics3Start(const AudioFileHandle& file) {
-    const auto location = FindLyrics3Block(file, Id3v2TagSize(file.ReadUpTo(0, kId3v2HeaderSize)));
-    return location ? location->Start + 1 : -1;
+    const auto block = ReadLyrics3Block(file, Id3v2TagSize(file.ReadUpTo(0, kId3v2HeaderSize)));
+    return block ? block->Location.Start + 1 : -1;
 }
 
 }  // namespace quorvel

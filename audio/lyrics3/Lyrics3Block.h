@@ -43,7 +43,15 @@ QByteArray BuildLyrics3Block(const QByteArray& kept, const QString& artist, cons
 // A well-formed block that ends just before the file's last 128 bytes and starts at or after `minStart`.
 std::optional<Lyrics3Location> FindLyrics3Block(const AudioFileHandle& file, std::int64_t minStart);
 
-// The 1-based position of "LYRICSBEGIN" of such a block (behind any leading ID3v2 tag), or -1.
+struct ParsedLyrics3 {
+    Lyrics3Location Location;
+    Lyrics3Fields Fields;
+};
+// Such a block whose fields all parse, exactly filling the room its size field gives them. Only this block is
+// read, and only this block may a save replace: bytes it did not understand are never cut.
+std::optional<ParsedLyrics3> ReadLyrics3Block(const AudioFileHandle& file, std::int64_t minStart);
+
+// The 1-based position of "LYRICSBEGIN" of such a parsed block (behind any leading ID3v2 tag), or -1.
 std::int64_t FindLyrics3Start(const AudioFileHandle& file);
 
 // Five or six zero-padded digits for Width over 4, the plain number otherwise.

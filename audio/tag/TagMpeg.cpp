@@ -49,23 +49,17 @@ bool TAG::ReadMpeg(const AudioFileHandle& file) {
     const auto lookBack = file.ReadUpTo(length - kId3v1Size - kLyricsLookBack, kLyricsLookBack);
     if (lookBack.size() == kLyricsLookBack &&
         std::equal(std::begin(kLyricsMarker), std::end(kLyricsMarker), lookBack.begin()) && lookBack[6] == '2') {
-        const auto location = FindLyrics3Block(file, AudioStartOf(file));
-        std::vector<std::uint8_t> body;
-        if (location && file.ReadAt(location->Start + kLyricsBeginSize,
-                                    static_cast<std::size_t>(location->Size - kLyricsBeginSize - kLyricsSizeDigits -
-                                                             kLyricsEndSize),
-                                    body)) {
-            if (const auto lyrics = ParseLyrics3Fields(body)) {
-                AddTagLocation(location->Start + 1, location->Size);
-                // The long text counts only where it continues the short one, so a stale block left by a
-                // program that rewrote only the ID3v1 record does not bring back old texts.
-                if (StartsWithIgnoringCase(lyrics->ExtendedAlbum, albumTitle_)) albumTitle_ = lyrics->ExtendedAlbum;
-                if (StartsWithIgnoringCase(lyrics->ExtendedArtist, artist_)) artist_ = lyrics->ExtendedArtist;
-                if (StartsWithIgnoringCase(lyrics->ExtendedTitle, songTitle_)) songTitle_ = lyrics->ExtendedTitle;
-                keptLyrics_ = lyrics->Kept;
-                haveLyrics_ = true;
-                tagType_ = kTagLyrics3;
-            }
+        if (const auto block = ReadLyrics3Block(file, AudioStartOf(file))) {
+            const Lyrics3Fields& lyrics = block->Fields;
+            AddTagLocation(block->Location.Start + 1, block->Location.Size);
+            // The long text counts only where it continues the short one, so a stale block left by a program
+            // that rewrote only the ID3v1 record does not bring back old texts.
+            if (StartsWithIgnoringCase(lyrics.ExtendedAlbum, albumTitle_)) albumTitle_ = lyrics.ExtendedAlbum;
+            if (StartsWithIgnoringCase(lyrics.ExtendedArtist, artist_)) artist_ = lyrics.ExtendedArtist;
+            if (StartsWithIgnoringCase(lyrics.ExtendedTitle, songTitle_)) songTitle_ = lyrics.ExtendedTitle;
+            keptLyrics_ = lyrics.Kept;
+            haveLyrics_ = true;
+            tagType_ = kTagLyrics3;
         }
     }
     isEmpty_ = false;
@@ -84,8 +78,9 @@ bool TAG::SaveMpeg(AudioFileHandle& file, std::int32_t mode) {
     std::int64_t keep = hasId3v1 ? length - kId3v1Size : length;
     QByteArray tail;
     if (mode == kModeLyrics3) {
+        // Only a block that reads back whole is replaced; anything else before the record stays as it is.
         if (hasId3v1)
-            if (const auto location = FindLyrics3Block(file, AudioStartOf(file))) keep = location->Start;
+            if (const auto block = ReadLyrics3Block(file, AudioStartOf(file))) keep = block->Location.Start;
         tail = BuildLyrics3Block(keptLyrics_, artist_, albumTitle_, songTitle_);
     }
     Id3v1Fields fields;

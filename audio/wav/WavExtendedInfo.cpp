@@ -107,7 +107,8 @@ bool CanCarryWavExtendedInfo(const AudioFileHandle& file) {
     // One byte more is the pad byte of an odd last chunk that its writer left out.
     if (riffEnd > length + 1) return false;
     const RiffChunk data = FindRiffChunk(file, "data");
-    return !data.Found || data.BodyOffset + data.Size <= length + 1;
+    // A data size of 0 is how a stream's writer leaves it: players then take everything after for audio.
+    return !data.Found || (data.Size > 0 && data.BodyOffset + data.Size <= length + 1);
 }
 
 std::int64_t LocateWavExtendedInfo(const AudioFileHandle& file, std::int64_t audioEnd) {
@@ -155,7 +156,9 @@ bool AttachInfoToWav(const QString& fileName, const AttachInfo& pairs) {
     }
     if (!CanCarryWavExtendedInfo(file)) {
         LogWriteFailure(
-            QStringLiteral("%1 claims more audio than it holds; tag pairs after it would be played").arg(fileName));
+            QStringLiteral("%1 claims more audio than it holds, or no audio size at all; tag pairs after it would be "
+                           "played")
+                .arg(fileName));
         return false;
     }
     const bool written = WriteWavExtendedInfo(file, pairs);

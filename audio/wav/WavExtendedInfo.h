@@ -37,8 +37,9 @@ bool ParseWavExtendedInfo(std::span<const std::uint8_t> block, AttachInfo& pairs
 // The 0-based offset where the end of the audio lies: pairs may only start at or after it. For a RIFF WAVE
 // file it is the end of its RIFF chunk (or of its data, when the RIFF size is smaller); 0 for other files.
 std::int64_t WavAudioEnd(const AudioFileHandle& file);
-// False for a RIFF WAVE file whose RIFF chunk, or its data chunk, claims to run on past the end of the file,
-// as a stream written to a pipe leaves them: every reader would take bytes appended to it for audio.
+// False for a RIFF WAVE file whose RIFF chunk, or its data chunk, claims to run on past the end of the file, or
+// whose data size is 0, as a stream written to a pipe leaves them: every reader would take bytes appended to
+// it for audio.
 bool CanCarryWavExtendedInfo(const AudioFileHandle& file);
 // The block's 1-based start position, or 0 when the file has none that may be trusted.
 std::int64_t LocateWavExtendedInfo(const AudioFileHandle& file, std::int64_t audioEnd);

@@ -269,7 +269,7 @@ bool OnTheFlySetUp(const QString& encoderName, const PathParts& wavParts, CDDARe
     if (!settings.PlugInInit) return false;
 
     const CompressionSettings& c = AppSettings.Compression;
-    const QString name = wavParts.Name + QLatin1Char('.') + CurrentEncoder().Extension;
+    const QString name = FitFileName(wavParts.Name, QLatin1Char('.') + CurrentEncoder().Extension);
     QString folder = c.DestinationPath;
     if (!tag.AlbumTitle.isEmpty() && c.NewDirAlbum) {
         const QString album = JoinPath(c.DestinationPath, SanitizeFileName(AlbumFolderName(tag)));

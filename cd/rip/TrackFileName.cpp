@@ -60,8 +60,9 @@ void BuildTrackFileName(int trackNumber, const TagInfo& tag, QString& folder, QS
         ExpandNamePattern(pattern, 0, QString(), GetTagInfoArtist(songOnly), GetTagInfoSongTitle(songOnly), 0);
     const QString full = ExpandNamePattern(pattern, trackNumber, tag.AlbumTitle, GetTagInfoArtist(tag),
                                            GetTagInfoSongTitle(tag), tag.SourceTotalTracks);
-    name = (full == empty ? tag.SongTitle : full) + QStringLiteral(".wav");
-    name = SanitizeFileName(name);
+    // The stem is cleaned and cut alone, so the extension always stays; an empty one gives ".wav" alone, which
+    // the rip driver turns into "Track-NN.wav".
+    name = SanitizeFileName(full == empty ? tag.SongTitle : full, QStringLiteral(".wav"));
     folder = SanitizePathName(folder);
     if (cd.NewDirAlbum && !noAlbumFolder) {
         const QString sub = JoinPath(folder, SanitizeFileName(AlbumFolderName(tag)));
@@ -71,13 +72,17 @@ void BuildTrackFileName(int trackNumber, const TagInfo& tag, QString& folder, QS
 
 QString ClaimTrackPath(const QString& path, const TrackInfo& track) {
     const QString identity = TrackIdentity(track);
+    // A track's final name and the working name it is written under are taken together: no track's file may
+    // be another track's working file.
+    auto free = [&](const QString& name) {
+        const auto it = ClaimedPaths().constFind(name);
+        return it == ClaimedPaths().cend() || *it == identity;
+    };
     QString candidate = path;
-    for (int n = 2;; ++n) {
-        auto it = ClaimedPaths().find(candidate);
-        if (it == ClaimedPaths().end() || *it == identity || n > kMaxNameCounter) break;
+    for (int n = 2; n <= kMaxNameCounter && !(free(candidate) && free(RipWorkingPath(candidate))); ++n)
         candidate = WithCounter(path, n);
-    }
     ClaimedPaths().insert(candidate, identity);
+    ClaimedPaths().insert(RipWorkingPath(candidate), identity);
     return candidate;
 }
 
@@ -93,13 +98,13 @@ void RemoveStaleRipFiles(const QString& finalPath) {
     const QFileInfo final(finalPath);
     const QString working = QFileInfo(RipWorkingPath(finalPath)).fileName();
     KillFile(RipWorkingPath(finalPath));
-    // The file writers' temporaries: "." + the name + "." + six characters.
+    // The file writers' temporaries: "." + the name + "." + six characters. The names are matched as text,
+    // never as a wildcard pattern: a title may hold "[" or "*".
     const QDir folder = final.absoluteDir();
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden);
     for (const QString& base : {final.fileName(), working}) {
         const QRegularExpression temp(QStringLiteral("^\\.") + QRegularExpression::escape(base) +
                                       QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-        const QStringList entries =
-            folder.entryList({QStringLiteral(".") + base + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
         for (const QString& entry : entries)
             if (temp.match(entry).hasMatch()) KillFile(folder.filePath(entry));
     }

@@ -5,9 +5,9 @@
 //
 // -r is the bit rate in bit/s; -main asks for the AAC Main profile (Low Complexity otherwise). The other
 // switches come with the suite's command templates and change nothing here. -qc_ntt (TwinVQ) is refused:
-// no TwinVQ encoder exists in this build. Every failure exits with status 1.
+// no TwinVQ encoder exists in this build. Every failure exits with status 1, except an output that had no
+// room (a full disk, a quota, a file-size limit), which exits with kExitOutputFull.
 
-#include <signal.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +44,12 @@ struct Arguments {
 int Failure(const std::string& text) {
     std::fprintf(stderr, "\nmp4: %s\n", text.c_str());
     return 1;
+}
+
+// A failure of the encoding: the output's own error when it has one.
+int OutputFailure(const quorvel::av::MuxedFile& output, const std::string& otherwise) {
+    Failure(output.Error().empty() ? otherwise : output.Error());
+    return quorvel::wav::IsNoRoomError(output.FileError()) ? quorvel::wav::kExitOutputFull : 1;
 }
 
 bool ParseArguments(int argc, char** argv, Arguments& out, std::string& error) {
@@ -103,16 +109,14 @@ int main(int argc, char** argv) {
         format.Rate == 0)
         return Failure("only 8-bit and 16-bit PCM with one or two channels can be encoded");
 
-    // A file-size limit must end in an error message, not a signal.
-    signal(SIGXFSZ, SIG_IGN);
-
     const quorvel::av::PcmFormat input{static_cast<int>(format.Rate), format.Channels, format.BitsPerSample};
     quorvel::av::EncoderConfig config{"aac", input.Rate, input.Channels, args.BitRate};
     if (args.MainProfile) config.Profile = FF_PROFILE_AAC_MAIN;
     quorvel::av::AudioEncoder encoder;
     if (!encoder.Open(config, input)) return Failure(encoder.Error());
-    quorvel::av::MuxedFile output(args.Output);
-    if (!output.Open("adts", encoder.Context(), {})) return Failure(output.Error());
+    // Written in place: the suite watches it grow, and a failure or a stop leaves no file.
+    quorvel::av::MuxedFile output(args.Output, quorvel::av::MuxedFile::Placement::InPlace);
+    if (!output.Open("adts", encoder.Context(), {})) return OutputFailure(output, {});
 
     // The encoder's priming adds one frame to what the samples fill.
     const long totalFrames = static_cast<long>(
@@ -135,10 +139,10 @@ int main(int argc, char** argv) {
         if (got < 0) return Failure("cannot read " + args.Input);
         if (got == 0) break;
         if (!encoder.Push(block.data(), static_cast<std::size_t>(got), sink))
-            return Failure(output.Error().empty() ? encoder.Error() : output.Error());
+            return OutputFailure(output, encoder.Error());
     }
-    if (!encoder.Finish(sink)) return Failure(output.Error().empty() ? encoder.Error() : output.Error());
-    if (!output.Finish()) return Failure(output.Error());
+    if (!encoder.Finish(sink)) return OutputFailure(output, encoder.Error());
+    if (!output.Finish()) return OutputFailure(output, {});
     std::printf("\rframe %ld of %ld\n", written, std::max(totalFrames, written));
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -58,7 +58,12 @@ std::string ErrorText(int code) {
 
 }  // namespace
 
-MuxedFile::MuxedFile(std::string path) : file_(std::move(path)) {}
+MuxedFile::MuxedFile(std::string path, Placement placement) {
+    if (placement == Placement::InPlace)
+        inPlace_ = std::make_unique<wav::ProgramOutput>(std::move(path));
+    else
+        atomic_ = std::make_unique<AtomicFile>(std::move(path));
+}
 
 MuxedFile::~MuxedFile() { Abandon(); }
 
@@ -74,17 +79,25 @@ bool MuxedFile::Fail(const std::string& what, int code) {
 }
 
 bool MuxedFile::Create() {
-    if (file_.IsOpen()) return true;
-    return file_.Open() || Fail("cannot create " + file_.FinalPath());
+    if (File([](auto& f) { return f.IsOpen(); })) return true;
+    return File([](auto& f) { return f.Open(); }) || Fail("cannot create " + FinalPath());
 }
 
 bool MuxedFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
-    return file_.WriteAt(offset, data, size);
+    return File([&](auto& f) { return f.WriteAt(offset, data, size); });
 }
 
-std::uint64_t MuxedFile::Size() const { return file_.Size(); }
+std::uint64_t MuxedFile::Size() const {
+    return File([](auto& f) { return f.Size(); });
+}
 
-int MuxedFile::FileError() const { return file_.Error(); }
+int MuxedFile::FileError() const {
+    return File([](auto& f) { return f.Error(); });
+}
+
+const std::string& MuxedFile::FinalPath() const {
+    return File([](auto& f) -> const std::string& { return f.FinalPath(); });
+}
 
 bool MuxedFile::Open(const char* container, const AVCodecContext* codec, const Metadata& metadata) {
     if (format_) return Fail("file already open");
@@ -119,8 +132,7 @@ bool MuxedFile::Write(AVPacket& packet) {
     packet.stream_index = stream_->index;
     av_packet_rescale_ts(&packet, AVRational{1, stream_->codecpar->sample_rate}, stream_->time_base);
     const int result = av_write_frame(format_, &packet);
-    if (result < 0 || io_->error < 0)
-        return Fail("cannot write to " + file_.FinalPath(), result < 0 ? result : io_->error);
+    if (result < 0 || io_->error < 0) return Fail("cannot write to " + FinalPath(), result < 0 ? result : io_->error);
     return true;
 }
 
@@ -133,13 +145,13 @@ bool MuxedFile::Finish() {
     headerWritten_ = false;
     if (result >= 0) avio_flush(io_);
     const bool written = result >= 0 && io_->error >= 0;
-    if (!written) Fail("cannot finish " + file_.FinalPath(), result < 0 ? result : io_->error);
+    if (!written) Fail("cannot finish " + FinalPath(), result < 0 ? result : io_->error);
     Close();
     if (!written) {
-        file_.Discard();
+        File([](auto& f) { f.Discard(); });
         return false;
     }
-    if (!file_.Commit()) return Fail("cannot save " + file_.FinalPath());
+    if (!File([](auto& f) { return f.Commit(); })) return Fail("cannot save " + FinalPath());
     return true;
 }
 
@@ -159,7 +171,7 @@ void MuxedFile::Close() {
 void MuxedFile::Abandon() {
     headerWritten_ = false;
     Close();
-    file_.Discard();
+    File([](auto& f) { f.Discard(); });
 }
 
 }  // namespace quorvel::av

@@ -1,12 +1,15 @@
 #pragma once
-// A file written by a libavformat muxer through the suite's atomic file writer: libavformat writes and seeks
-// in the temporary file, and the finished file replaces the final name only when every write, the trailer and
-// the flush to disk succeeded. An existing device or pipe is written where it is.
+// A file written by a libavformat muxer. A library of the suite writes through the atomic file writer:
+// libavformat writes and seeks in the temporary file, and the finished file replaces the final name only when
+// every write, the trailer and the flush to disk succeeded. An encoder program writes its output in place, so
+// whoever started it watches the file grow (ProgramOutput). An existing device or pipe is written where it is.
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ProgramOutput.h"
 #include "os/AtomicFile.h"
 
 struct AVFormatContext;
@@ -21,7 +24,8 @@ using Metadata = std::vector<std::pair<std::string, std::string>>;
 
 class MuxedFile {
 public:
-    explicit MuxedFile(std::string path);
+    enum class Placement { Atomic, InPlace };
+    explicit MuxedFile(std::string path, Placement placement = Placement::Atomic);
     ~MuxedFile();
     MuxedFile(const MuxedFile&) = delete;
     MuxedFile& operator=(const MuxedFile&) = delete;
@@ -39,6 +43,7 @@ public:
     void Abandon();
 
     bool IsOpen() const { return format_ != nullptr; }
+    const std::string& FinalPath() const;
     const std::string& Error() const { return error_; }
 
     // The file as libavformat's I/O callbacks see it.
@@ -50,8 +55,14 @@ public:
 private:
     bool Fail(const std::string& what, int code = 0);
     void Close();
+    // Runs `f` on whichever writer this file has; both offer the same members.
+    template <class F>
+    decltype(auto) File(F&& f) const {
+        return inPlace_ ? f(*inPlace_) : f(*atomic_);
+    }
 
-    AtomicFile file_;
+    std::unique_ptr<AtomicFile> atomic_;
+    std::unique_ptr<wav::ProgramOutput> inPlace_;
     AVFormatContext* format_ = nullptr;
     AVIOContext* io_ = nullptr;
     AVStream* stream_ = nullptr;

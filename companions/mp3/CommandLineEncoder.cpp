@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "ProgramOutput.h"
 #include "WavSource.h"
-#include "os/AtomicFile.h"
 
 namespace quorvel::mp3 {
 
@@ -16,6 +16,11 @@ constexpr std::size_t kFramesPerRead = 1152 * 16;
 constexpr std::uint64_t kSamplesPerFrame = 1152;
 
 void Fail(const std::string& what) { std::fprintf(stderr, "error: %s\n", what.c_str()); }
+
+int OutputFailure(const wav::ProgramOutput& output) {
+    Fail("cannot write " + output.FinalPath());
+    return wav::IsNoRoomError(output.Error()) ? wav::kExitOutputFull : kExitOutput;
+}
 
 }  // namespace
 
@@ -44,8 +49,8 @@ int RunCommandLineJob(const CommandLineJob& job) {
     auto stream = Mp3Stream::Create(settings, &error);
     if (!stream) return Fail(error), kExitEncoder;
 
-    // A device or pipe named as the output (a console, /dev/null) is written where it is.
-    AtomicFile output(job.Output);
+    // Written in place, so whoever started the encoder sees the output grow; a failure leaves no file.
+    wav::ProgramOutput output(job.Output);
     if (!output.Open()) return Fail("cannot create " + job.Output), kExitOutput;
 
     const std::uint64_t outFrames =
@@ -60,7 +65,7 @@ int RunCommandLineJob(const CommandLineJob& job) {
         const std::size_t frames = pcm.size() / static_cast<std::size_t>(channels);
         mp3.clear();
         if (!stream->Encode(pcm.data(), frames, mp3)) return Fail("the encoder refused the audio"), kExitEncoder;
-        if (!output.Write(mp3.data(), mp3.size())) return Fail("cannot write " + job.Output), kExitOutput;
+        if (!output.Write(mp3.data(), mp3.size())) return OutputFailure(output);
         read += frames;
         const std::uint64_t done = source.Frames() ? read * total / source.Frames() : total;
         std::printf("\rframe %llu of %llu", static_cast<unsigned long long>(done),
@@ -69,8 +74,7 @@ int RunCommandLineJob(const CommandLineJob& job) {
     }
     mp3.clear();
     if (!stream->Finish(mp3)) return Fail("the encoder could not finish"), kExitEncoder;
-    if (!output.Write(mp3.data(), mp3.size()) || !output.Commit())
-        return Fail("cannot write " + job.Output), kExitOutput;
+    if (!output.Write(mp3.data(), mp3.size()) || !output.Commit()) return OutputFailure(output);
     std::printf("\rframe %llu of %llu\n", static_cast<unsigned long long>(total),
                 static_cast<unsigned long long>(total));
     return std::fflush(stdout) == 0 ? kExitOk : kExitOutput;

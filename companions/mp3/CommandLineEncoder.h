@@ -8,6 +8,7 @@
 
 namespace quorvel::mp3 {
 
+// kExitOutputFull (ProgramOutput.h) when the output had no room.
 enum ExitCode { kExitOk = 0, kExitUsage = 1, kExitInput = 2, kExitEncoder = 3, kExitOutput = 4 };
 
 struct CommandLineJob {

@@ -21,13 +21,16 @@ namespace {
 // The script the installation leaves beside the helper programs.
 constexpr char kUninstallerName[] = "uninstall";
 
-void ConfirmAndDeleteSettings() {
+// True when the user accepted and the settings are gone.
+bool ConfirmAndDeleteSettings() {
     frmNotify box;
     PrepareNotifyForm(box);
     box.ActiveBox(GetText(1309), GetText(1310), frmNotify::kAcceptButton | frmNotify::kCancelButton, false, 0);
     box.SetSoftLoad(true);
-    if (WaitForExitButton(box) == 1) DeleteRegistryKey(SettingsAreaKey(QString::fromUtf8(kStoreApplicationName)));
+    const bool accepted = WaitForExitButton(box) == 1;
+    if (accepted) DeleteRegistryKey(SettingsAreaKey(QString::fromUtf8(kStoreApplicationName)));
     box.Unload();
+    return accepted;
 }
 
 }  // namespace
@@ -66,9 +69,9 @@ bool ParseCommandLine(const QString& text) {
         if (separator != u"/" && separator != u"-") continue;
         const QString word = line.Tokens.at(i).toUpper();
         if (word == u"UNINSTALL" || word == u"RESET") {
-            // Cancel keeps the settings but ends the program all the same.
-            ConfirmAndDeleteSettings();
-            if (word == u"UNINSTALL") RunUninstaller();
+            // Cancel keeps the settings, uninstalls nothing, and ends the program all the same.
+            const bool accepted = ConfirmAndDeleteSettings();
+            if (word == u"UNINSTALL" && accepted) RunUninstaller();
             return true;
         }
         if (word == u"SIMPLECHECK") AppSettings.SimpleCheck = true;

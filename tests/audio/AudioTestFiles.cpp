@@ -40,6 +40,16 @@ bool Run(const QString& program, const QStringList& arguments, QByteArray* outpu
 
 bool HaveProgram(const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
 
+QByteArray AudioMd5(const QString& path) {
+    QByteArray out;
+    if (!Run(QStringLiteral("ffmpeg"),
+             {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path, QStringLiteral("-map"),
+              QStringLiteral("0:a"), QStringLiteral("-f"), QStringLiteral("md5"), QStringLiteral("-")},
+             &out))
+        return {};
+    return out.trimmed();
+}
+
 ProbedStream Probe(const QString& path) {
     QByteArray out;
     ProbedStream probed;

@@ -34,6 +34,8 @@ struct ProbedStream {
     int Channels = 0;
     double Duration = 0;
 };
+// The md5 of the decoded audio as ffmpeg gives it: equal before and after a save that left the audio alone.
+QByteArray AudioMd5(const QString& path);
 // ffprobe's view of the first audio stream.
 ProbedStream Probe(const QString& path);
 

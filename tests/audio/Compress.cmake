@@ -2,6 +2,7 @@
 # source, and the compression window. ffprobe, ffmpeg and mutagen judge the outputs.
 quorvel_test(CompressTests
   SOURCES
+    CompressCommandLineTest.cpp
     CompressEncodersTest.cpp
     CompressFaultsTest.cpp
     CompressWindowTest.cpp
@@ -15,4 +16,5 @@ add_dependencies(CompressTests KorvaneControls bladeenc lame_enc vorb_enc xingmp
 add_executable(quorvel-compress-job CompressJobTool.cpp)
 target_link_libraries(quorvel-compress-job PRIVATE QuorvelAudio KorvaneACM)
 set_target_properties(quorvel-compress-job PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-add_dependencies(quorvel-compress-job lame_enc vorb_enc wmaudsdk)
+add_dependencies(quorvel-compress-job lame_enc vorb_enc wmaudsdk l3enc mp3enc mp4 quorvel-capture)
+add_dependencies(CompressTests quorvel-compress-job)

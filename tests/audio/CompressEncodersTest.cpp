@@ -135,6 +135,11 @@ TEST_P(CompressEncoders, KeepTheSourceOnAFullDiskAndOnA24BitSource) {
         EXPECT_EQ(FilesIn(Folder()), QStringList{QStringLiteral("fault.wav")});
         EXPECT_TRUE(FilesIn(Out()).isEmpty()) << FilesIn(Out()).join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(questions_.Messages.isEmpty()) << "a failure nobody was told of";
+        // The full disk is named, as a rip names it.
+        if (bits == 16) {
+            EXPECT_TRUE(questions_.Messages.join(QLatin1Char('|')).contains(GetText(1539)))
+                << questions_.Messages.join(QLatin1Char('|')).toStdString();
+        }
         if (bits == 24 && IsInProcessEncoder(c.Name)) {
             EXPECT_TRUE(
                 questions_.Messages.join(QLatin1Char('|')).endsWith(QStringLiteral("Audio format not supported.")))
@@ -171,6 +176,19 @@ TEST_F(CompressFixture, AnOutputNameTakenThisRunIsNumbered) {
     ASSERT_TRUE(Compress(MakeSource(QStringLiteral("song.wav"), 1.5, 44100, 2, 16, Folder() + QStringLiteral("/b"))));
     EXPECT_EQ(FilesIn(Out()), (QStringList{QStringLiteral("song (2).mp3"), QStringLiteral("song.mp3")}));
     EXPECT_EQ(Hash(Out() + QStringLiteral("/song.mp3")), first);
+
+    // A source whose name fills the file system's 255 bytes, twice, and one whose name hides it: every output
+    // keeps its extension and counter, fits, and can be seen.
+    const QString longName = QString(82, QChar(0x97F3)) + QStringLiteral("ab.wav");  // 252 bytes
+    QDir(Folder()).mkdir(QStringLiteral("c"));
+    ASSERT_TRUE(Compress(MakeSource(longName, 1.0)));
+    ASSERT_TRUE(Compress(MakeSource(longName, 1.0, 44100, 2, 16, Folder() + QStringLiteral("/c"))));
+    ASSERT_TRUE(Compress(MakeSource(QStringLiteral(".hidden.wav"), 1.0)));
+    const QStringList names = FilesIn(Out());
+    EXPECT_EQ(names.size(), 5) << names.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(names.contains(QString(82, QChar(0x97F3)) + QStringLiteral("ab.mp3")));
+    EXPECT_TRUE(names.contains(QString(82, QChar(0x97F3)) + QStringLiteral("a (2).mp3")));
+    EXPECT_TRUE(names.contains(QStringLiteral("_hidden.mp3")));
 }
 
 }  // namespace

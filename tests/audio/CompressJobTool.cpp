@@ -1,6 +1,6 @@
 // quorvel-compress-job ENCODER SOURCE FOLDER: one whole compression job as the pool runs it, with the
-// encoders' settings of the benchmarks (128 kbit/s constant MP3 and WMA, Vorbis quality 4). Exits 0 when the
-// output is in place.
+// encoders' settings of the benchmarks (128 kbit/s constant MP3, AAC and WMA, Vorbis quality 4) and the
+// command-line encoders of the build. Exits 0 when the output is in place.
 
 #include <QCoreApplication>
 
@@ -25,6 +25,12 @@ int main(int argc, char** argv) {
     c.MSAudio.BitRate = 128000;
     c.MSAudio.Sampling = 44100;
     c.MSAudio.Pan = QStringLiteral("Stereo");
+    const QString programs = QCoreApplication::applicationDirPath() + QStringLiteral("/../libexec/quorvel/");
+    c.L3Enc.Path = programs + QStringLiteral("l3enc");
+    c.L3Enc.BitRate = 128000;
+    c.MP3Enc.Path = programs + QStringLiteral("mp3enc");
+    c.MP3Enc.BitRate = 128000;
+    c.PsytelMP4 = {programs + QStringLiteral("mp4"), 128000, 0, QStringLiteral("AAC raw"), false};
     AppSettings.Runtime.Priorities = {4, 4, 4, 4, 4};
     WavFileInfo item;
     item.Path = QString::fromUtf8(argv[2]);

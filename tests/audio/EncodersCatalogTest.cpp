@@ -74,6 +74,9 @@ TEST(EncoderProgressText, ReadsTheFrameCounter) {
     ParseEncoderProgress(QStringLiteral("...frame 120 of 4800"), 1000, estimate, ratio);
     EXPECT_EQ(estimate, 40000);
     EXPECT_DOUBLE_EQ(ratio, 0.025);
+    // The newest whole counter of a console tail; the one cut short at its end is passed over.
+    ParseEncoderProgress(QStringLiteral("e 4800 of 5000\rframe 4900 of 5000\rframe 5000 of 50"), 1000, estimate, ratio);
+    EXPECT_EQ(estimate, 1020);
     for (const char* nothing : {"frame 12 of 0", "no counter", "frame 5 without total"}) {
         estimate = 7;
         ParseEncoderProgress(QLatin1String(nothing), 1000, estimate, ratio);

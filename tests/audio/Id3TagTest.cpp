@@ -172,6 +172,46 @@ TEST_F(Id3Tags, Lyrics3BlockBytesAndKeptFields) {
     EXPECT_TRUE(saved.mid(audio_.size()).startsWith("LYRICSBEGININD0000210EAR00031"));
 }
 
+// A save replaces only a Lyrics3 block it could read. A block with a damaged field, or whose size points back
+// past its own start into the audio (where the bytes "LYRICSBEGIN" may stand), stays as it is: the new tags
+// follow it, and not a byte before them changes.
+TEST_F(Id3Tags, ASaveCutsOnlyABlockItCouldRead) {
+    QByteArray record(kId3v1Size, '\0');
+    record.replace(0, 8, QByteArray("TAGTitle"));
+    QByteArray trap = audio_;
+    const qsizetype inAudio = trap.size() / 5;
+    trap.replace(inAudio, kLyricsBeginSize, "LYRICSBEGIN");
+    const QByteArray fields = "IND0000210";
+    const QByteArray pointsIntoAudio =
+        "LYRICSBEGIN" + fields + PadDigits(trap.size() + kLyricsBeginSize + fields.size() - inAudio, 6).toLatin1() +
+        "LYRICS200";
+    // A lyrics field the reader understands beside one whose length is no number.
+    const QByteArray damagedBody = "LYRICSBEGINLYR00011Sing it nowIND0x00210";
+    const QByteArray damagedField = damagedBody + PadDigits(damagedBody.size(), 6).toLatin1() + "LYRICS200";
+    struct Case {
+        const char* Name;
+        QByteArray Before;  // everything but the ID3v1 record
+    };
+    for (const Case& c :
+         {Case{"DamagedField", audio_ + damagedField}, Case{"SizePointsIntoAudio", trap + pointsIntoAudio}}) {
+        SCOPED_TRACE(c.Name);
+        WriteAll(mp3_, c.Before + record);
+        const QByteArray decoded = test::AudioMd5(mp3_);
+        TAG tag;
+        ASSERT_TRUE(tag.ReadFromFile(mp3_, kNatureMpeg));
+        EXPECT_FALSE(tag.HaveLyricsTAG());
+        tag.SetSongTitle(QString(40, QLatin1Char('t')));
+        ASSERT_TRUE(tag.SaveToFile(mp3_, kNatureMpeg, kModeLyrics3));
+        const QByteArray saved = ReadAll(mp3_);
+        EXPECT_TRUE(saved.left(c.Before.size()) == c.Before) << "bytes the save did not understand were cut";
+        EXPECT_EQ(test::AudioMd5(mp3_), decoded);
+        TAG back;
+        ASSERT_TRUE(back.ReadFromFile(mp3_, kNatureMpeg));
+        EXPECT_TRUE(back.HaveLyricsTAG());
+        EXPECT_EQ(back.SongTitle(), QString(40, QLatin1Char('t')));
+    }
+}
+
 TEST_F(Id3Tags, RefusedSavesWriteNothing) {
     TAG cleared;
     EXPECT_FALSE(cleared.SaveToFile(mp3_, kNatureMpeg, kModeId3v11));

@@ -23,9 +23,17 @@ protected:
 };
 
 TEST_F(WavTagPairs, BlockHasTheDocumentedBytesAndReadsBack) {
+    // A bare header says its data size is 0, which players read as "up to the end": it gets no block.
     const QString path = Path("bare.wav");
-    const QByteArray wav = test::MakeWav(2, 44100, 16, QByteArray());
-    ASSERT_EQ(wav.size(), 44);
+    const QByteArray bare = test::MakeWav(2, 44100, 16, QByteArray());
+    ASSERT_EQ(bare.size(), 44);
+    WriteAll(path, bare);
+    EXPECT_FALSE(AttachInfoToWav(path, {{"SONG", "ab"}}));
+    EXPECT_EQ(ReadAll(path), bare);
+
+    // One stereo frame of audio: the block follows it at offset 48, its trailer pointing at position 49.
+    const QByteArray wav = test::MakeWav(2, 44100, 16, test::Samples16({100, -100}));
+    ASSERT_EQ(wav.size(), 48);
     WriteAll(path, wav);
     ASSERT_TRUE(AttachInfoToWav(path, {{"SONG", "ab"}, {"ARTIST", ""}}));
 
@@ -34,10 +42,10 @@ TEST_F(WavTagPairs, BlockHasTheDocumentedBytesAndReadsBack) {
                                 QByteArray("\x04SONG\x02\0\0\0ab", 11) +
                                 QByteArray(
                                     "\x07"
-                                    "ATTINFO\x04\0\0\0\x2d\0\0\0",
+                                    "ATTINFO\x04\0\0\0\x31\0\0\0",
                                     16);
-    EXPECT_EQ(bytes.mid(0, 44), wav);
-    EXPECT_EQ(bytes.mid(44), expected);
+    EXPECT_EQ(bytes.mid(0, 48), wav);
+    EXPECT_EQ(bytes.mid(48), expected);
 
     AttachInfo pairs;
     ASSERT_TRUE(ReadWavExtendedInfo(path, pairs));
@@ -144,25 +152,43 @@ TEST_F(WavTagPairs, FailedWriteRestoresTheOldBlock) {
     EXPECT_EQ(ReadAll(path), before);
 }
 
-// A stream written to a pipe never gets its sizes: its RIFF and data chunks run on to the end of the file, so
-// pairs appended to it would be played. Nothing is written, the tag save says so, and normalising still
-// scales the audio.
+// A stream written to a pipe never gets its sizes: its RIFF and data chunks run on to the end of the file, or
+// its data size stays 0, which players read as "up to the end". Pairs appended to it would be played. Nothing
+// is written, the tag save says so, and normalising still scales the audio.
 TEST_F(WavTagPairs, StreamsWithoutSizesGetNoPairs) {
-    const QString path = Path("piped.wav");
-    QByteArray stream = test::MakeWav(1, 8000, 16, test::Samples16({8000, -4000, 2000, 0}));
-    stream.replace(4, 4, QByteArray(4, '\xff'));
-    stream.replace(40, 4, QByteArray(4, '\xff'));
-    WriteAll(path, stream);
-    EXPECT_FALSE(AttachInfoToWav(path, {{"SONG", "a"}}));
-    EXPECT_EQ(ReadAll(path), stream);
-    TAG tag;
-    tag.SetSongTitle(QStringLiteral("a"));
-    EXPECT_FALSE(tag.SaveToFile(path, kNatureWav, kModeId3v11));
-    EXPECT_EQ(ReadAll(path), stream);
-    ASSERT_TRUE(NormalizeWav(path, path, {99, 95, 99}, 0));
-    const QByteArray scaled = ReadAll(path);
-    EXPECT_EQ(scaled.size(), stream.size());
-    EXPECT_NE(scaled.mid(44), stream.mid(44));
+    std::vector<std::int16_t> values;
+    for (int i = 0; i < 490; ++i) values.push_back(static_cast<std::int16_t>((i % 50) * 300 - 7000));
+    const QByteArray wav = test::MakeWav(1, 8000, 16, test::Samples16(values));
+    struct Case {
+        const char* Name;
+        QByteArray RiffSize, DataSize;
+        bool Scaled;  // the reader takes a size past the end up to the end; a size of 0 holds no audio to scale
+    };
+    const Case cases[] = {
+        {"SizesPastTheEnd", QByteArray(4, '\xff'), QByteArray(4, '\xff'), true},
+        {"DataSizeZero", wav.mid(4, 4), QByteArray(4, '\0'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = Path("piped.wav");
+        QByteArray stream = wav;
+        stream.replace(4, 4, c.RiffSize);
+        stream.replace(40, 4, c.DataSize);
+        WriteAll(path, stream);
+        const QByteArray decoded = test::AudioMd5(path);
+        ASSERT_FALSE(decoded.isEmpty());
+        EXPECT_FALSE(AttachInfoToWav(path, {{"SONG", "a"}}));
+        EXPECT_TRUE(ReadAll(path) == stream);
+        TAG tag;
+        tag.SetSongTitle(QStringLiteral("a"));
+        EXPECT_FALSE(tag.SaveToFile(path, kNatureWav, kModeId3v11));
+        EXPECT_TRUE(ReadAll(path) == stream);
+        EXPECT_EQ(test::AudioMd5(path), decoded) << "what a player hears changed";
+        ASSERT_TRUE(NormalizeWav(path, path, {99, 95, 99}, 0));
+        const QByteArray scaled = ReadAll(path);
+        EXPECT_EQ(scaled.size(), stream.size());
+        EXPECT_EQ(scaled.mid(44) != stream.mid(44), c.Scaled);
+    }
 }
 
 }  // namespace

@@ -103,6 +103,62 @@ TEST_F(RipTrackTest, TracksOfOneRunNeverShareAName) {
         << Entries(music_).join(QLatin1Char('|')).toStdString();
 }
 
+// Titles from a hostile CDDB reply: a title that is another track's working name, titles that would hide the
+// file, one far too long for a name, one that is a wildcard pattern. Every track gets a file of its own, with
+// its extension, visible, and the compressed files after them too; the clean-up of stale files finds nothing
+// to complain about.
+TEST_F(RipTrackTest, HostileTitlesGiveDistinctVisibleNames) {
+    std::vector<testing::SyntheticTrack> tracks(6, {TrackKind::Music, 30});
+    const auto disc = UseImageDisc(tracks);
+    Select();
+    AppSettings.CompressAudio = true;
+    const QString cjk(100, QChar(0x97F3));  // three bytes each: 300 bytes
+    const QStringList titles = {QStringLiteral(".Art/Two.rip"),   QStringLiteral("Art/Two"),
+                                QStringLiteral("...And Justice"), QStringLiteral("../").repeated(1700),
+                                QStringLiteral("[Live ") + cjk,   QStringLiteral("[Live ") + cjk};
+    QStringList warnings;
+    static QStringList* seen = nullptr;
+    seen = &warnings;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg && type != QtInfoMsg && seen) *seen << text;
+        });
+    for (const char* mask : {"%s", "%a-%s"}) {
+        SCOPED_TRACE(mask);
+        QDir(music_).removeRecursively();
+        QDir(encoded_).removeRecursively();
+        QDir().mkpath(music_);
+        QDir().mkpath(encoded_);
+        ForgetClaimedTrackPaths();
+        AppSettings.CD.CDRIPNameStyleMask = QLatin1String(mask);
+        // With the artist first, a 300-character artist fills every name alike.
+        CurrentDisc.Artist = std::string(mask) == "%s" ? QStringLiteral("Artist") : QString(300, QLatin1Char('A'));
+        for (int n = 1; n <= 6; ++n) CurrentDisc.Tracks[static_cast<std::size_t>(n)].Title = titles[n - 1];
+        RIPTracks();
+        EXPECT_TRUE(questions_.shown.empty()) << questions_.shown.front().toStdString();
+        for (const auto& [folder, extension] : {std::pair{music_, ".wav"}, std::pair{encoded_, ".mp3"}}) {
+            const QStringList names = Entries(folder);
+            EXPECT_EQ(names.size(), 6) << names.join(QLatin1Char('|')).toStdString();
+            for (const QString& name : names) {
+                SCOPED_TRACE(name.toStdString());
+                EXPECT_FALSE(name.startsWith(QLatin1Char('.')));
+                EXPECT_TRUE(name.endsWith(QLatin1String(extension)));
+                EXPECT_LE(name.toUtf8().size(), 255);
+                EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name) << "a character was cut in two";
+            }
+        }
+        // Each file holds its own track.
+        QStringList wavs = Entries(music_);
+        std::vector<std::vector<std::uint8_t>> ripped;
+        for (const QString& name : wavs) ripped.push_back(WavData(music_ + QLatin1Char('/') + name));
+        for (int n = 1; n <= 6; ++n)
+            EXPECT_EQ(std::count(ripped.begin(), ripped.end(), TrackPcm(disc, n)), 1) << "track " << n;
+    }
+    qInstallMessageHandler(previous);
+    seen = nullptr;
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(RipTrackTest, SimulationWritesDeletesAndCreatesNothing) {
     UseImageDisc(testing::LateFirstTrackDisc());
     Select();

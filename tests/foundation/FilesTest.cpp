@@ -167,7 +167,8 @@ TEST_F(FilesTest, TitlesBecomeOneHarmlessNameInsideTheChosenFolder) {
         QString expected;  // empty: only the general rules are checked
     } cases[] = {
         {QStringLiteral("AC/DC: Live?"), QStringLiteral("AC_DC. Live")},
-        {QStringLiteral("../../x"), QStringLiteral(".._.._x")},
+        {QStringLiteral("../../x"), QStringLiteral("_._.._x")},
+        {QStringLiteral("...And Justice"), QStringLiteral("_..And Justice")},
         {QStringLiteral("$(touch x)"), QStringLiteral("$(touch x)")},
         {QStringLiteral("-rf"), QStringLiteral("-rf")},
         {QStringLiteral("line one\nline two\r"), QStringLiteral("line one_line two_")},
@@ -200,4 +201,21 @@ TEST_F(FilesTest, TitlesBecomeOneHarmlessNameInsideTheChosenFolder) {
     AppSettings.General.ReplaceSpace = true;
     EXPECT_EQ(SanitizeFileName(QStringLiteral("AC/DC: Live?")), QStringLiteral("AC_DC._Live"));
     AppSettings.General.ReplaceSpace = false;
+
+    // A stem and its extension: only the stem is cut or unhidden, the extension always stays.
+    const QString longStem = QString(300, QLatin1Char('A'));
+    EXPECT_EQ(SanitizeFileName(longStem, QStringLiteral(".wav")),
+              QString(kMaxSanitizedNameBytes, QLatin1Char('A')) + QStringLiteral(".wav"));
+    EXPECT_EQ(SanitizeFileName(QStringLiteral(".Art/Two.rip"), QStringLiteral(".wav")),
+              QStringLiteral("_Art_Two.rip.wav"));
+    EXPECT_EQ(SanitizeFileName(QStringLiteral("?"), QStringLiteral(".wav")), QStringLiteral(".wav"));
+    EXPECT_EQ(SanitizeTypedFileName(longStem + QStringLiteral(".mp3")),
+              QString(kMaxSanitizedNameBytes, QLatin1Char('A')) + QStringLiteral(".mp3"));
+    EXPECT_EQ(SanitizeTypedFileName(QStringLiteral(".hidden")), QStringLiteral("_hidden"));
+    EXPECT_EQ(SanitizeTypedFileName(QStringLiteral("?.mp3")), QStringLiteral("_.mp3"));
+    // Names made from an existing file keep every character and fit with their counter and extension.
+    const QString fitted = FitFileName(QString(100, QChar(0x97F3)), QStringLiteral(" (2).mp3"));
+    EXPECT_EQ(fitted, QString(82, QChar(0x97F3)) + QStringLiteral(" (2).mp3"));
+    EXPECT_LE(fitted.toUtf8().size(), kMaxFileNameBytes);
+    EXPECT_EQ(FitFileName(QStringLiteral(".x:y"), QStringLiteral(".mp3")), QStringLiteral("_x:y.mp3"));
 }

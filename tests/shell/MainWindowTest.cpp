@@ -19,6 +19,7 @@
 #include "audio/tag/Tag.h"
 #include "desktop/Wait.h"
 #include "foundation/ErrorReport.h"
+#include "foundation/FileNames.h"
 #include "foundation/ui/frmNotify.h"
 #include "shell/browser/DriveComboFiller.h"
 #include "shell/browser/FileBrowser.h"
@@ -397,6 +398,34 @@ TEST_F(MainTest, AFileWithTheWrongExtensionIsPutRight) {
     window->close();
 }
 
+// A file under an MPEG name that is no MPEG audio: its fields stay greyed, and Save says that the file is not
+// understood and leaves it as it is, renamed or not.
+TEST_F(MainTest, SavingAFileThatIsNotUnderstoodSaysSo) {
+    WriteSeenSettings();
+    const QString music = home_.filePath(QStringLiteral("Music"));
+    ASSERT_TRUE(QDir().mkpath(music));
+    QByteArray junk;
+    for (int i = 0; i < 3000; ++i) junk.append(static_cast<char>((i * 37) % 113));
+    WriteFile(music + QStringLiteral("/junk.mp3"), junk);
+    ASSERT_TRUE(Main({}));
+    frmMain* window = Window();
+    ASSERT_NE(window, nullptr);
+    FileBrowser* browser = window->Browser();
+    browser->SetPath(music);
+    ASSERT_EQ(WaitUntil([&] { return browser->FileNames().size() == 1; }, 5000), WaitResult::Done);
+    TagEditorPage* page = window->TagEditor();
+    ASSERT_TRUE(browser->SelectFileName(QStringLiteral("junk.mp3")));
+    EXPECT_FALSE(page->Text(TagEditorPage::kSong)->isEnabled());
+    page->Preserve(TagEditorPage::kPreserveRename)->setChecked(true);
+    page->Text(TagEditorPage::kFileName)->setText(QStringLiteral("renamed.mp3"));
+    questions_.told.clear();
+    page->Save();
+    EXPECT_EQ(questions_.told, QStringList{FormatText(1670, QStringLiteral("junk.mp3"))});
+    EXPECT_TRUE(ReadFile(music + QStringLiteral("/junk.mp3")) == junk);
+    EXPECT_FALSE(QFile::exists(music + QStringLiteral("/renamed.mp3")));
+    window->close();
+}
+
 TEST_F(MainTest, FixedFieldsStayAndTrackNumbersCountOn) {
     WriteSeenSettings();
     const QString music = home_.filePath(QStringLiteral("Music"));
@@ -442,6 +471,13 @@ TEST(MainRenameStyles, NamesFollowTheStyleTable) {
                                        QString::fromUtf8(c.comment), c.track, QStringLiteral(".mp3")),
                   QString::fromUtf8(c.expected))
             << c.style << " " << c.artist;
+    // A name too long for the disk loses the end of its stem, never its extension; none is hidden.
+    EXPECT_EQ(
+        BuildFileNameFromTAG(1, QString(300, QLatin1Char('A')), QStringLiteral("Song"), {}, 0, QStringLiteral(".mp3")),
+        QString(kMaxSanitizedNameBytes, QLatin1Char('A')) + QStringLiteral(".mp3"));
+    EXPECT_EQ(
+        BuildFileNameFromTAG(1, QStringLiteral("...And"), QStringLiteral("Justice"), {}, 0, QStringLiteral(".mp3")),
+        QStringLiteral("_..And-Justice.mp3"));
 }
 
 TEST_F(MainTest, CommandLineSwitches) {

@@ -46,7 +46,7 @@ QString BuildFileNameFromTAG(int style, const QString& artistText, const QString
         default:
             return {};
     }
-    return SanitizeFileName(name + extension);
+    return SanitizeFileName(name, extension);
 }
 
 }  // namespace quorvel

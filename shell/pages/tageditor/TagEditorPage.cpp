@@ -46,6 +46,7 @@ constexpr int kTextSave = 1509;
 constexpr int kTextIdle = 1500;
 constexpr int kTextFailed = 1070;
 constexpr int kTextNameExists = 1533;
+constexpr int kTextNotUnderstood = 1670;
 constexpr int kMaxTrack = 9999;
 // Names this long or longer are cut by old players; the lamp turns red.
 constexpr int kLongFileName = 65;
@@ -336,7 +337,7 @@ bool TagEditorPage::RenameTaggedFile() {
     if (!preserve_[kPreserveRename]->isChecked() || tag_->SourceFile().isEmpty()) return true;
     const QString typed = texts_[kFileName]->text().trimmed();
     if (typed.isEmpty()) return true;
-    const QString target = JoinPath(browser_->Path(), SanitizeFileName(typed));
+    const QString target = JoinPath(browser_->Path(), SanitizeTypedFileName(typed));
     if (target == tag_->SourceFile()) return true;
     const QString title = QString::fromUtf8(kProgramTitle);
     if (QFileInfo::exists(target)) {
@@ -353,6 +354,14 @@ bool TagEditorPage::RenameTaggedFile() {
 
 void TagEditorPage::Save() {
     if (tag_->SourceFile().isEmpty()) return;
+    // A file whose tag could not be read at all is one the editor does not understand: saying so is the whole
+    // answer, and the file is neither written nor renamed.
+    if (!tag_->CanRead()) {
+        CurrentUserQuestions().ShowMessage(QString::fromUtf8(kProgramTitle),
+                                           FormatText(kTextNotUnderstood, QFileInfo(tag_->SourceFile()).fileName()),
+                                           MessageIcon::Warning);
+        return;
+    }
     bool saved = true;
     if (tag_->CanWrite()) {
         FormToTAG(*tag_);
