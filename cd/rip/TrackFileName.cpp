@@ -11,6 +11,7 @@
 #include "foundation/FileNames.h"
 #include "foundation/Paths.h"
 #include "foundation/ProgramSettings.h"
+#include "foundation/StaleTemporaries.h"
 
 namespace quorvel {
 
@@ -93,7 +94,8 @@ void RemoveStaleRipFiles(const QString& finalPath) {
     const QFileInfo final(finalPath);
     const QString working = QFileInfo(RipWorkingPath(finalPath)).fileName();
     KillFile(RipWorkingPath(finalPath));
-    // The file writers' temporaries: "." + the name + "." + six characters.
+    // Every temporary a dead run left in the folder, then those of this name that carry no writer's pid.
+    RemoveStaleTemporaries(final.absolutePath());
     const QDir folder = final.absoluteDir();
     for (const QString& base : {final.fileName(), working}) {
         const QRegularExpression temp(QStringLiteral("^\\.") + QRegularExpression::escape(base) +
