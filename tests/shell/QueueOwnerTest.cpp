@@ -157,8 +157,7 @@ TEST_F(QueueOwnerTest, UnreadableQueueFileIsLeftAsItIsAndTheUserIsTold) {
 
         const ChildRun run = Start(asNobody + QStringList{Tests() + QStringLiteral("/QueueStartProgram")});
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_TRUE(run.output.contains(QStringLiteral("MESSAGE Unable to read the audio queue file '") + queue_ +
-                                        QStringLiteral("'.")))
+        EXPECT_TRUE(run.output.contains(QStringLiteral("MESSAGE Unable to read the audio queue file: ") + queue_))
             << run.output.toStdString();
         EXPECT_TRUE(run.output.contains(QStringLiteral("POOL 0"))) << run.output.toStdString();
         struct stat st {};
