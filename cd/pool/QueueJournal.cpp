@@ -32,10 +32,10 @@ constexpr char kLockSuffix[] = ".lock";
 QString AudioQueueFilePath() { return JoinPath(StateFolder(), QLatin1String(kAudioQueueFileName)); }
 
 void SetAudioQueueJournalEnabled(bool enabled) { journalEnabled = enabled; }
+bool AudioQueueJournalEnabled() { return journalEnabled; }
 
 bool ClaimAudioQueueFile() {
     if (lockFd >= 0) return true;
-    if (leftAlone) return false;
     const QByteArray lockPath = QFile::encodeName(AudioQueueFilePath() + QLatin1String(kLockSuffix));
     const int fd = open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -60,8 +60,6 @@ bool ClaimAudioQueueFile() {
 }
 
 void LeaveAudioQueueFileAlone() { leftAlone = true; }
-bool AudioQueueFileLeftAlone() { return leftAlone; }
-bool AudioQueueJournalEnabled() { return journalEnabled; }
 
 void NotifyAudioPoolChanged(const AudioPool& pool) {
     if (journalEnabled && &pool == &LiveAudioPool()) SaveLiveAudioQueue();

@@ -28,7 +28,6 @@ bool ClaimAudioQueueFile();
 // From now on this run neither writes nor removes the queue file: it holds jobs this run could not read, or
 // another copy owns it. The pool still works; it is only not kept.
 void LeaveAudioQueueFileAlone();
-bool AudioQueueFileLeftAlone();
 
 // The runner's job, out of the pool while it runs. Setting or clearing it rewrites the file.
 void SetJobInWork(const AudioPoolItem& item);

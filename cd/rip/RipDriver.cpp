@@ -122,12 +122,19 @@ void CompressAtOnce(bool windowAlreadyShown) {
     AudioPoolRemove(pool, at);
     SetAudioQueueJournalEnabled(journal);
     SetJobInWork(item);
-    SetBeforeSourceEraseHook([](const QString&) { return ClearJobInWork(); });
+    // Done, failed or skipped by the error report, the job then leaves the queue file as it left the pool.
+    struct JobEnd {
+        JobEnd() {
+            SetBeforeSourceEraseHook([](const QString&) { return ClearJobInWork(); });
+        }
+        ~JobEnd() {
+            SetBeforeSourceEraseHook({});
+            ClearJobInWork();
+        }
+    } end;
     if (!(windowAlreadyShown && runner->Running())) runner->SetSoftLoad(true);
     runner->RunCompressAudioItem(item);
     runner->SetSoftLoad(false);
-    SetBeforeSourceEraseHook({});
-    ClearJobInWork();
 }
 
 bool ShouldCompressAtOnce(std::int16_t r) {
