@@ -206,5 +206,48 @@ TEST_F(QueueOwnerTest, SecondCopyLeavesTheRunningCopysQueueAlone) {
     EXPECT_EQ(JobsOnDisk(), 3);
 }
 
+// What killed runs left in the output folders and beside the settings and the queue goes at the next start of
+// the built program; what a running writer (this test) holds, and files of other names, stay.
+TEST_F(QueueOwnerTest, StartUpRemovesTheTemporariesOfEndedRunsOnly) {
+    const QString music = home_ + QStringLiteral("/music"), encoded = home_ + QStringLiteral("/encoded");
+    QDir().mkpath(music);
+    QDir().mkpath(encoded);
+    const QString title = QString::fromUtf8(kProgramTitle);
+    WriteSetting(title, QStringLiteral("CD"), QStringLiteral("CDRIP Out Path"), music);
+    WriteSetting(title, QStringLiteral("Compression"), QStringLiteral("Destination Path"), encoded);
+    ForgetLoadedSettings();
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/true"), {});
+    ASSERT_TRUE(ended.waitForStarted(kRunMs));
+    const QString dead = QString::number(ended.processId()), alive = QString::number(getpid());
+    ASSERT_TRUE(ended.waitForFinished(kRunMs));
+    const QStringList stale = {
+        music + QStringLiteral("/..01 One.rip.wav.quorvel-") + dead + QStringLiteral("-Ab3dEf"),
+        encoded + QStringLiteral("/.quorvel-") + dead + QStringLiteral("-Ab3dEf.mp3"),
+        state_ + QStringLiteral("/.quorvelaudioqueuetmp.que.quorvel-") + dead + QStringLiteral("-Ab3dEf")};
+    const QStringList kept = {encoded + QStringLiteral("/.quorvel-") + alive + QStringLiteral("-Ab3dEf.mp3"),
+                              encoded + QStringLiteral("/.notes.Ab3dEf"), music + QStringLiteral("/01 One.wav")};
+    for (const QString& path : stale + kept) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    }
+    QProcess program;
+    program.setProcessEnvironment(env_);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(Tests() + QStringLiteral("/../bin/Quorvel"), {});
+    ASSERT_TRUE(program.waitForStarted(kRunMs));
+    ASSERT_EQ(WaitUntil(
+                  [&] {
+                      return LogText().contains(QStringLiteral("Main window loaded")) ||
+                             program.state() == QProcess::NotRunning;
+                  },
+                  kRunMs),
+              WaitResult::Done);
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(kRunMs));
+    for (const QString& path : stale) EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    for (const QString& path : kept) EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+}
+
 }  // namespace
 }  // namespace quorvel::testing
