@@ -37,7 +37,10 @@ bool AudioQueueJournalEnabled() { return journalEnabled; }
 bool ClaimAudioQueueFile() {
     if (lockFd >= 0) return true;
     const QByteArray lockPath = QFile::encodeName(AudioQueueFilePath() + QLatin1String(kLockSuffix));
-    const int fd = open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Readable by all, so that a lock file a run with sudo made can still be locked by the user's own runs
+    // (a lock needs only a read descriptor); it holds nothing.
+    int fd = open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EACCES) fd = open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         // No lock can be had where no queue file can be written either; the writes will say so.
         LogWrite(kLogProgram, QStringLiteral("FAIL to open the audio queue lock ") + QFile::decodeName(lockPath), 1);

@@ -130,7 +130,8 @@ protected:
     std::vector<std::pair<const char*, QByteArray>> saved_;
 };
 
-// What a run of the program as an ordinary user meets: its own file of mode 000, or root's of mode 600.
+// What a run of the program as an ordinary user meets: its own file of mode 000, or root's of mode 600; and a
+// copy run with sudo that holds the queue.
 TEST_F(QueueOwnerTest, UnreadableQueueFileIsLeftAsItIsAndTheUserIsTold) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run a program as another user";
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
@@ -167,6 +168,16 @@ TEST_F(QueueOwnerTest, UnreadableQueueFileIsLeftAsItIsAndTheUserIsTold) {
         EXPECT_EQ(Bytes(), before);
         EXPECT_EQ(JobsOnDisk(), 8);
     }
+
+    // A copy run with sudo holds the queue, in a lock file of root's: the user's copy still sees the lock.
+    const QByteArray lockPath = QFile::encodeName(queue_ + QStringLiteral(".lock"));
+    const int lock = open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(fchown(lock, 0, 0), 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    const ChildRun run = Start(asNobody + QStringList{Tests() + QStringLiteral("/QueueStartProgram")});
+    close(lock);
+    EXPECT_TRUE(run.output.contains(QStringLiteral("MESSAGE Another Quorvel! is running"))) << run.output.toStdString();
 }
 
 // The built program runs with a queue of two jobs; a second copy on its home neither takes them up nor writes
