@@ -16,6 +16,7 @@ target_sources(QuorvelFoundation PRIVATE
   ProgramSettings.cpp
   SettingsKeys.cpp
   SettingsStore.cpp
+  StaleTemporaries.cpp
   SystemInfo.cpp
   TextUtils.cpp
   UserQuestions.cpp

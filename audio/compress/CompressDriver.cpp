@@ -28,6 +28,7 @@
 #include "foundation/MainFormLink.h"
 #include "foundation/Paths.h"
 #include "foundation/ProgramSettings.h"
+#include "foundation/StaleTemporaries.h"
 #include "foundation/TextUtils.h"
 #include "foundation/Texts.h"
 #include "foundation/UserQuestions.h"
@@ -50,6 +51,7 @@ constexpr int kExitOutputFull = 28;
 constexpr int kIdlePriority = -15;
 
 std::function<void()> afterCompressHook;
+std::function<bool(const QString&)> beforeSourceEraseHook;
 QString currentCaptureFile;
 
 void Log(const QString& text, int level) { LogWrite(kLogCompress, text, level); }
@@ -253,6 +255,8 @@ bool PlaceOutput(const QString& temp, const QString& destination) {
 
 void SetAfterCompressHook(std::function<void()> hook) { afterCompressHook = std::move(hook); }
 
+void SetBeforeSourceEraseHook(std::function<bool(const QString&)> hook) { beforeSourceEraseHook = std::move(hook); }
+
 QStringList BuildEncoderArguments(const QString& commandTemplate, const QString& source, const QString& output,
                                   const QString& quotedSource, const QString& quotedOutput) {
     QStringList arguments;
@@ -288,6 +292,18 @@ bool CancelCompression() {
     if (rt.ExternalProcessId > 0)
         told = (kill(static_cast<pid_t>(rt.ExternalProcessId), SIGTERM) == 0 || errno == ESRCH) && told;
     return told;
+}
+
+bool CompressedOutputExists(const WavFileInfo& item, const TagInfo& tag) {
+    if (item.Path.isEmpty() || QFileInfo::exists(item.Path)) return false;
+    QString program, commandTemplate;
+    if (PrepareEncoder(program, commandTemplate).isEmpty()) return false;
+    const CompressionSettings& c = AppSettings.Compression;
+    const PathParts parts = SplitPath(item.Path);
+    QString folder = c.DestinationPath.isEmpty() ? parts.Path : c.DestinationPath;
+    if (c.NewDirAlbum && !tag.AlbumTitle.isEmpty()) folder = JoinPath(folder, SanitizeFileName(AlbumFolderName(tag)));
+    const QString extension = CurrentEncoder().Extension;
+    return NonEmptyFile(JoinPath(folder, extension.isEmpty() ? parts.Name : parts.Name + QLatin1Char('.') + extension));
 }
 
 bool RunCompressAudioItem(const WavFileInfo& item, CompressView* form) {
@@ -379,6 +395,8 @@ bool CompressAudioItem(CompressView* form, const WavFileInfo& item) {
     SetLabel(form, CompressLabel::Source, source);
 
     const CurrentEncoderInfo& info = CurrentEncoder();
+    // What a killed run left here goes before this job adds its own.
+    RemoveStaleTemporaries(folder);
     const QString destination = ChooseOutputName(folder, parts.Name, info.Extension, source);
     const QString temp = destination.isEmpty() ? QString() : CreateTempOutput(folder, info.Extension);
     Log(QStringLiteral("Using file names: Source: \"%1\" Destination: \"%2\"").arg(source, destination), 5);
@@ -441,12 +459,18 @@ bool CompressAudioItem(CompressView* form, const WavFileInfo& item) {
             3);
 
     DebugStep = 18;
-    // The source goes only once its output is complete and in place, and never when they are one file.
+    // The source goes only once its output is complete and in place, never when they are one file, and only
+    // after whoever keeps the job (the queue file) has let go of it: a restart must not find a job whose file
+    // is gone.
     if (ok && !rt.StopCompress && c.DeleteAfterCompression && NonEmptyFile(destination) &&
         !SameFile(source, destination)) {
-        Log(QStringLiteral("Erasing source WAV file."), 5);
-        if (!DeleteFileChecked(source))
-            Log(QStringLiteral("Error trying to erase \"%1\" the file is locked by other process.").arg(source), 2);
+        if (beforeSourceEraseHook && !beforeSourceEraseHook(source)) {
+            Log(QStringLiteral("FAIL the audio queue still holds \"%1\"; the source stays.").arg(source), 2);
+        } else {
+            Log(QStringLiteral("Erasing source WAV file."), 5);
+            if (!DeleteFileChecked(source))
+                Log(QStringLiteral("Error trying to erase \"%1\" the file is locked by other process.").arg(source), 2);
+        }
     }
     return finish(ok);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "audio/compress/CompressProgress.h"
+#include "audio/naming/TagInfo.h"
 #include "audio/wav/WavLayout.h"
 
 namespace quorvel {
@@ -19,6 +20,13 @@ bool CompressAudioItem(CompressView* form, const WavFileInfo& item);
 
 // Run after each item, when the rip window is loaded it is enabled again (the rip code installs it).
 void SetAfterCompressHook(std::function<void()> hook);
+// Asked once an item's output is in place and just before its source is erased (Delete After Compression):
+// whoever keeps the job lets go of it first. False keeps the source. The audio pool installs it.
+void SetBeforeSourceEraseHook(std::function<bool(const QString& source)> hook);
+
+// True when the item's source is gone and the output it would give (the current encoder's, in the folder the
+// options and `tag` name) is there: an earlier run compressed it and ended before its queue knew.
+bool CompressedOutputExists(const WavFileInfo& item, const TagInfo& tag);
 
 // The window's Cancel: asks the running item to stop and ends a command-line encoder, also one that runs
 // behind the capture program. False when a process could not be told to end.

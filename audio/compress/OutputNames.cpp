@@ -9,10 +9,10 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
-#include <QRandomGenerator>
 
 #include "foundation/FileNames.h"
 #include "foundation/Paths.h"
+#include "os/TempNames.h"
 
 namespace quorvel {
 
@@ -20,8 +20,7 @@ namespace {
 
 // A run numbers a name this far at most; beyond it the folder is not one a person fills.
 constexpr int kMaxNumberedNames = 9999;
-// Unique temporaries: random letters, and how often a name already taken is tried again.
-constexpr int kTempRandomLetters = 6;
+// How often a temporary name already taken is tried again.
 constexpr int kMaxTempAttempts = 100;
 
 QMutex namesLock;
@@ -45,14 +44,11 @@ bool SameFile(const QString& a, const QString& b) {
 
 QString CreateTempOutput(const QString& folder, const QString& extension) {
     const QString suffix = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     // The output keeps this file's mode, the one any new file of the user gets: the kernel applies the umask.
     // (Reading the umask would mean setting it, and a file another thread made meanwhile would be open to all.)
     for (int attempt = 0; attempt < kMaxTempAttempts; ++attempt) {
-        QString random;
-        for (int i = 0; i < kTempRandomLetters; ++i)
-            random += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
-        const QString path = JoinPath(folder, QLatin1String(kTempOutputPrefix) + random + suffix);
+        // The token names this process, so a later run knows a leftover of a dead one (TempNames.h).
+        const QString path = JoinPath(folder, QLatin1Char('.') + QString::fromStdString(TempNameToken()) + suffix);
         const QByteArray name = QFile::encodeName(path);
         const int fd = open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;

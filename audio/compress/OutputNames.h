@@ -6,7 +6,8 @@
 
 namespace quorvel {
 
-// The prefix of the temporary outputs; the name also keeps the final extension, for encoders that look at it.
+// The prefix of the temporary outputs (".quorvel-" + pid + "-" + six letters or digits); the name also keeps
+// the final extension, for encoders that look at it.
 inline constexpr char kTempOutputPrefix[] = ".quorvel-";
 
 // Creates an empty file of a fresh unique name in `folder` ending in ".extension"; empty when the folder

@@ -26,6 +26,7 @@ constexpr std::size_t kMinItemBytes =
 // A queue file larger than this is no queue file of ours.
 constexpr qint64 kMaxQueueFileBytes = 256LL * 1024 * 1024;
 constexpr std::size_t kMaxTextBytes = 0xFFFF;
+constexpr int kTextQueueUnreadable = 1580;
 
 class Writer {
 public:
@@ -186,7 +187,12 @@ int SaveAudioQueue(const AudioPool& pool, const QString& path) {
 int LoadAudioQueue(AudioPool& pool, const QString& path) {
     pool.Items.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return file.exists() ? EACCES : ENOENT;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists()) return ENOENT;
+        // Jobs this run cannot read are still jobs: the file stays as it is, and the user is told.
+        CurrentUserQuestions().ShowMessage(QString(), FormatText(kTextQueueUnreadable, path), MessageIcon::Error);
+        return EACCES;
+    }
     if (file.size() > kMaxQueueFileBytes) {
         file.close();
         CurrentUserQuestions().ShowMessage(QString(), FormatText(1325), MessageIcon::Error);
@@ -196,7 +202,10 @@ int LoadAudioQueue(AudioPool& pool, const QString& path) {
     const QByteArray data = file.readAll();
     const bool readOk = file.error() == QFileDevice::NoError;
     file.close();
-    if (!readOk) return EIO;
+    if (!readOk) {
+        CurrentUserQuestions().ShowMessage(QString(), FormatText(kTextQueueUnreadable, path), MessageIcon::Error);
+        return EIO;
+    }
     AudioPool loaded;
     const QueueDecode result = DecodeAudioQueue(
         {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())}, loaded);

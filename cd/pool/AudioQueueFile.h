@@ -34,8 +34,8 @@ QueueDecode DecodeAudioQueue(std::span<const std::uint8_t> bytes, AudioPool& poo
 // Writes the file atomically: 0, or the system's error number (the old file then stays as it was).
 int SaveAudioQueue(const AudioPool& pool, const QString& path);
 // 0 when loaded; kQueueOtherVersion (message 1324) or kQueueDamaged (message 1325) for a file that does not
-// load, which is then set aside under its name + ".bad"; else the system's error number. The pool is empty
-// unless the file loaded.
+// load, which is then set aside under its name + ".bad"; else the system's error number, after message 1580
+// when the file is there but cannot be read (it is left as it is). The pool is empty unless the file loaded.
 int LoadAudioQueue(AudioPool& pool, const QString& path);
 
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 #include "cd/pool/PoolRunner.h"
 
+#include "audio/compress/CompressDriver.h"
 #include "cd/pool/AudioPool.h"
 #include "cd/pool/AudioQueueFile.h"
 #include "cd/pool/QueueJournal.h"
@@ -71,13 +72,29 @@ void JobFinished(AudioPool& pool) {
     if (IsLive(pool)) ClearJobInWork();
 }
 
+// While a file job of the live pool runs, its source is erased only after the queue file has let go of the
+// job: output complete, queue rewritten, source deleted.
+class SourceEraseAfterQueue {
+public:
+    explicit SourceEraseAfterQueue(const AudioPool& pool) {
+        if (IsLive(pool)) SetBeforeSourceEraseHook([](const QString&) { return ClearJobInWork(); });
+    }
+    ~SourceEraseAfterQueue() { SetBeforeSourceEraseHook({}); }
+    SourceEraseAfterQueue(const SourceEraseAfterQueue&) = delete;
+    SourceEraseAfterQueue& operator=(const SourceEraseAfterQueue&) = delete;
+};
+
 // With power-off after the batch, nobody may be there to answer: a notice with a countdown comes first, and
 // when it runs out the batch ends with the pool saved for the next start. True when the batch stops.
 bool PowerOffTimedOut(AudioPool& pool, const AudioPoolItem& item) {
     if (!AppSettings.General.PowerOff) return false;
     if (Host().PowerOffNoticeCancelled(GetText(kTextAudioQueue), FormatText(kTextPowerOffNotice))) return false;
     PutBack(pool, item, true);
-    SaveAudioQueue(pool, JoinPath(StateFolder(), QLatin1String(kAudioQueueFileName)));
+    // The live pool goes through the journal, which knows whether this run owns the file.
+    if (IsLive(pool))
+        SaveLiveAudioQueue();
+    else
+        SaveAudioQueue(pool, JoinPath(StateFolder(), QLatin1String(kAudioQueueFileName)));
     return true;
 }
 
@@ -134,10 +151,17 @@ void RunCdJob(AudioPool& pool, AudioPoolItem& item, bool& stop) {
 }
 
 void RunFileJob(AudioPool& pool, AudioPoolItem& item, bool& stop) {
+    // A run that ended between erasing a source and rewriting the queue file left the job done.
+    if (CompressedOutputExists(item.WavFileInfo, item.TagInfo)) {
+        LogWrite(kLogProgram, QStringLiteral("\"%1\" was compressed already").arg(item.WavFileInfo.Path), 3);
+        JobFinished(pool);
+        return;
+    }
     CompressRunner* runner = CurrentCompressRunner();
     bool done = false;
     if (runner) {
         if (!runner->Running()) runner->SetSoftLoad(true);
+        const SourceEraseAfterQueue order(pool);
         done = runner->RunCompressAudioItem(item);
         runner->SetSoftLoad(false);
     } else {

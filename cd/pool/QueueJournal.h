@@ -21,12 +21,22 @@ bool AudioQueueJournalEnabled();
 // Called by the pool operations; rewrites the file when `pool` is the live pool.
 void NotifyAudioPoolChanged(const AudioPool& pool);
 
+// One queue file, one owner: a lock beside the file, held for the rest of the run (the system lets go of it
+// when the process ends, however it ends). False when another running copy holds it; this run then leaves the
+// file alone.
+bool ClaimAudioQueueFile();
+// From now on this run neither writes nor removes the queue file: it holds jobs this run could not read, or
+// another copy owns it. The pool still works; it is only not kept.
+void LeaveAudioQueueFileAlone();
+
 // The runner's job, out of the pool while it runs. Setting or clearing it rewrites the file.
 void SetJobInWork(const AudioPoolItem& item);
-void ClearJobInWork();
+// False when the file that held the job could not be rewritten without it.
+bool ClearJobInWork();
 const std::optional<AudioPoolItem>& JobInWork();
 
-// Writes the live pool (and the job in work) now; false when the file could not be written or removed.
+// Writes the live pool (and the job in work) now; false when the file could not be written or removed. True,
+// and nothing done, while the file is left alone.
 bool SaveLiveAudioQueue();
 
 }  // namespace quorvel

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include "KorvaneACM.h"
+#include "audio/compress/CompressDriver.h"
 #include "audio/encoders/EncoderSetup.h"
 #include "audio/wav/SilenceTrim.h"
 #include "audio/wav/WavExtendedInfo.h"
@@ -108,12 +109,29 @@ void CompressAtOnce(bool windowAlreadyShown) {
     const std::int32_t at = AudioPoolFind(pool, *lastPushed);
     if (at == 0) return;
     AudioPoolItem item = pool.At(at);
-    AudioPoolRemove(pool, at);
     CompressRunner* runner = CurrentCompressRunner();
     if (!runner) {
+        AudioPoolRemove(pool, at);
         Log(QStringLiteral("FAIL no compression driver to compress \"%1\"").arg(item.WavFileInfo.Path), 1);
         return;
     }
+    // The job leaves the pool but stays in the queue file until it is done, so a run killed meanwhile
+    // compresses it on the next start; the source is erased only once the file has let go of it.
+    const bool journal = AudioQueueJournalEnabled();
+    SetAudioQueueJournalEnabled(false);
+    AudioPoolRemove(pool, at);
+    SetAudioQueueJournalEnabled(journal);
+    SetJobInWork(item);
+    // Done, failed or skipped by the error report, the job then leaves the queue file as it left the pool.
+    struct JobEnd {
+        JobEnd() {
+            SetBeforeSourceEraseHook([](const QString&) { return ClearJobInWork(); });
+        }
+        ~JobEnd() {
+            SetBeforeSourceEraseHook({});
+            ClearJobInWork();
+        }
+    } end;
     if (!(windowAlreadyShown && runner->Running())) runner->SetSoftLoad(true);
     runner->RunCompressAudioItem(item);
     runner->SetSoftLoad(false);

@@ -11,6 +11,7 @@
 #include "foundation/FileNames.h"
 #include "foundation/Paths.h"
 #include "foundation/ProgramSettings.h"
+#include "foundation/StaleTemporaries.h"
 
 namespace quorvel {
 
@@ -98,8 +99,10 @@ void RemoveStaleRipFiles(const QString& finalPath) {
     const QFileInfo final(finalPath);
     const QString working = QFileInfo(RipWorkingPath(finalPath)).fileName();
     KillFile(RipWorkingPath(finalPath));
-    // The file writers' temporaries: "." + the name + "." + six characters. The names are matched as text,
-    // never as a wildcard pattern: a title may hold "[" or "*".
+    // Every temporary a dead run left in the folder, then those of this name that carry no writer's pid:
+    // "." + the name + "." + six characters. The names are matched as text, never as a wildcard pattern: a
+    // title may hold "[" or "*".
+    RemoveStaleTemporaries(final.absolutePath());
     const QDir folder = final.absoluteDir();
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden);
     for (const QString& base : {final.fileName(), working}) {

@@ -23,8 +23,8 @@ void ForgetClaimedTrackPaths();
 
 // The hidden name beside `finalPath` that a rip writes under: "." + name + ".rip" + extension.
 QString RipWorkingPath(const QString& finalPath);
-// Removes what an interrupted rip of `finalPath` can have left beside it: its working file and the writers'
-// own temporaries of the final and working names.
+// Removes what an interrupted rip of `finalPath` can have left beside it: its working file, the writers' own
+// temporaries of the final and working names, and every temporary of an ended run in its folder.
 void RemoveStaleRipFiles(const QString& finalPath);
 
 }  // namespace quorvel

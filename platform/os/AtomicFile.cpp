@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <random>
+
+#include "os/TempNames.h"
 
 namespace quorvel {
 
@@ -24,7 +24,8 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Temporary names taken by someone else before a free one is found.
+// Temporary names taken by someone else before a free one is found. A name carries its writer's pid, so a
+// later run can tell a dead writer's leftover from a live one (TempNames.h).
 constexpr int kMaxNameAttempts = 100;
 // Links followed before a chain is taken for a loop, as the kernel counts them.
 constexpr int kMaxLinkDepth = 40;
@@ -57,20 +58,6 @@ int OpenInPlace(const std::string& path) {
         return -1;
     }
     return fd;
-}
-
-// Six letters or digits drawn at random; each thread draws from its own generator, and a name that is taken
-// already is simply drawn again.
-std::string RandomSuffix() {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local char here = 0;
-    thread_local std::mt19937_64 generator{
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        (static_cast<std::uint64_t>(getpid()) << 32) ^ reinterpret_cast<std::uintptr_t>(&here)};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
-    std::string suffix(6, ' ');
-    for (char& c : suffix) c = kAlphabet[pick(generator)];
-    return suffix;
 }
 
 }  // namespace
@@ -113,7 +100,7 @@ bool AtomicFile::Open() {
     // another thread creating a file in between would get a file anyone may write.
     const std::string stem = FolderOf(targetPath_) + "/." + NameOf(targetPath_) + ".";
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
-        const std::string name = stem + RandomSuffix();
+        const std::string name = stem + TempNameToken();
         const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return Fail(errno);

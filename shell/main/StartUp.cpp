@@ -12,6 +12,7 @@
 #include "foundation/ProgramSettings.h"
 #include "foundation/SettingsKeys.h"
 #include "foundation/SettingsStore.h"
+#include "foundation/StaleTemporaries.h"
 #include "foundation/ui/LanguageSelection.h"
 #include "os/QuorvelVersion.h"
 #include "shell/main/AudioQueueFile.h"
@@ -85,6 +86,8 @@ bool Main(const QStringList& arguments) {
     const bool queueRestored = RestoreAudioQueue();
     mainWindow = std::make_unique<frmMain>();
     mainWindow->Load();
+    // The settings name the output folders now: what killed runs left there and beside the settings goes.
+    RemoveStartUpTemporaries();
 
     if (!SplashDone) WaitUntil([] { return SplashDone; }, kSplashWaitMs);
     SplashDone = true;

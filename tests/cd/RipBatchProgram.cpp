@@ -1,7 +1,8 @@
 // A batch of rips, as the program runs one from the audio pool, for the crash test: it rips every audio track
 // of the disc named in RIP_BATCH_CUE into RIP_BATCH_MUSIC through a drive limited to RIP_BATCH_SPEED x, and
-// takes up the queue file a killed run left; with RIP_BATCH_ENCODED it encodes to MP3 there while reading.
-// Exit 0 when the pool is empty at the end.
+// takes up the queue file a killed run left; with RIP_BATCH_ENCODED it encodes to MP3 there while reading,
+// with RIP_BATCH_COMPRESS it compresses each WAV file there after its rip and erases it. Like the program, it
+// first removes what killed runs left behind. Exit 0 when the pool is empty at the end.
 #include <QCoreApplication>
 #include <QFile>
 
@@ -23,6 +24,7 @@
 #include "foundation/FileChecks.h"
 #include "foundation/Log.h"
 #include "foundation/ProgramSettings.h"
+#include "foundation/StaleTemporaries.h"
 #include "scsi/PassThrough.h"
 
 using namespace quorvel;
@@ -76,6 +78,18 @@ int main(int argc, char** argv) {
         AppSettings.Compression.LameDLL.Pan = QStringLiteral("Joint Stereo");
         AppSettings.AutoTag.AutoTAG = true;
     }
+    if (qEnvironmentVariableIsSet("RIP_BATCH_COMPRESS")) {
+        AppSettings.CompressAudio = true;
+        AppSettings.Compression.DestinationPath = Env("RIP_BATCH_COMPRESS");
+        AppSettings.Compression.UsingSoftware = QStringLiteral("LameDLL");
+        AppSettings.Compression.LameDLL.OnTheFly = false;
+        AppSettings.Compression.LameDLL.BitRate = 128000;
+        AppSettings.Compression.LameDLL.Pan = QStringLiteral("Joint Stereo");
+        AppSettings.Compression.DeleteAfterCompression = true;
+        AppSettings.AutoTag.AutoTAG = true;
+    }
+    if (!ClaimAudioQueueFile()) return 10;
+    RemoveStartUpTemporaries();
     if (!ASPIInitialize()) return 4;
     AppSettings.CD.DrivesPresent = ASPIGetDriveCount();
     ReadCurrentDisc(1, true, true);

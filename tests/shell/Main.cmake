@@ -23,3 +23,11 @@ target_link_libraries(MainWindowScreenshots PRIVATE
   "$<LINK_LIBRARY:WHOLE_ARCHIVE,KorvaneACMCore>" QuorvelShell QuorvelTestSupport)
 set_target_properties(MainWindowScreenshots PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
 add_dependencies(MainWindowScreenshots wnaspi32)
+
+# The queue file's owner: the start-up and shut-down steps in a harness, run as an ordinary user and beside a
+# running program.
+add_executable(QueueStartProgram QueueStartProgram.cpp)
+target_link_libraries(QueueStartProgram PRIVATE QuorvelShell)
+set_target_properties(QueueStartProgram PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+quorvel_test(QueueOwnerTests SOURCES QueueOwnerTest.cpp LIBS QuorvelShell QuorvelPlatformDesktop)
+add_dependencies(QueueOwnerTests Quorvel QueueStartProgram)

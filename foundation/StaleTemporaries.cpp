@@ -1,0 +1,27 @@
+#include "foundation/StaleTemporaries.h"
+
+#include <QFile>
+
+#include "foundation/Log.h"
+#include "foundation/ProgramFolders.h"
+#include "foundation/ProgramSettings.h"
+#include "os/TempNames.h"
+
+namespace quorvel {
+
+int RemoveStaleTemporaries(const QString& folder) {
+    if (folder.isEmpty()) return 0;
+    const int removed = RemoveStaleTemporaries(QFile::encodeName(folder).toStdString());
+    if (removed > 0)
+        LogWrite(kLogProgram,
+                 QStringLiteral("Removed %1 temporary files of ended runs in \"%2\"").arg(removed).arg(folder), 3);
+    return removed;
+}
+
+void RemoveStartUpTemporaries() {
+    for (const QString& folder : {ConfigFolder(), StateFolder(), DataFolder(), AppSettings.CD.CDRIPOutPath,
+                                  AppSettings.Compression.DestinationPath})
+        RemoveStaleTemporaries(folder);
+}
+
+}  // namespace quorvel
