@@ -7,9 +7,10 @@ namespace quorvel {
 
 // The longest file name a file system takes, in UTF-8 bytes.
 inline constexpr int kMaxFileNameBytes = 255;
-// The longest name SanitizeFileName gives, in UTF-8 bytes: a file system's 255, less room for an extension and
-// a counter that callers add.
-inline constexpr int kNameRoomForSuffix = 32;
+// The longest name SanitizeFileName gives, in UTF-8 bytes: a file system's 255, less room for what is added
+// to it on the way to a finished file: an extension and a counter (" (999)"), the rip's working name ("." and
+// ".rip") and the file writer's temporary around that ("." and ".quorvel-<pid>-XXXXXX").
+inline constexpr int kNameRoomForSuffix = 48;
 inline constexpr int kMaxSanitizedNameBytes = kMaxFileNameBytes - kNameRoomForSuffix;
 
 // The text made into one harmless file name: the characters that cannot or should not stand in a name are

@@ -1,6 +1,7 @@
 #include "cd/pool/AudioQueueFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -186,9 +187,11 @@ int SaveAudioQueue(const AudioPool& pool, const QString& path) {
 
 int LoadAudioQueue(AudioPool& pool, const QString& path) {
     pool.Items.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!file.exists()) return ENOENT;
+    QFile file;
+    // A pipe or device in the queue's place is never waited on; like a file this run cannot read, it is left
+    // as it is.
+    if (!OpenRegularFile(file, path)) {
+        if (!QFileInfo::exists(path)) return ENOENT;
         // Jobs this run cannot read are still jobs: the file stays as it is, and the user is told.
         CurrentUserQuestions().ShowMessage(QString(), FormatText(kTextQueueUnreadable, path), MessageIcon::Error);
         return EACCES;

@@ -1,9 +1,12 @@
+#include <sys/stat.h>
+
 // The audio pool's list operations and its queue file: the layout on disk, files that do not load (set
 // aside, never deleted), and the file kept true to the live pool after every change.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "cd/pool/AudioPool.h"
@@ -206,6 +209,17 @@ TEST_F(PoolQueueTest, FilesThatDoNotLoadAreSetAside) {
         EXPECT_EQ(aside,
                   QByteArray(reinterpret_cast<const char*>(c.bytes.data()), static_cast<qsizetype>(c.bytes.size())));
     }
+}
+
+// A pipe in the queue file's place is not waited on: it loads nothing, the user is told, and it stays.
+TEST_F(PoolQueueTest, APipeInPlaceOfTheQueueIsNotWaitedOn) {
+    const QString path = Path(QStringLiteral("pipe.que"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    AudioPool loaded;
+    EXPECT_EQ(LoadAudioQueue(loaded, path), EACCES);
+    EXPECT_EQ(loaded.Count(), 0);
+    EXPECT_EQ(messages_.shown.size(), 1u);
+    EXPECT_TRUE(QFileInfo(path).exists() && !QFileInfo(path).isFile());
 }
 
 TEST_F(PoolQueueTest, TheQueueFileFollowsTheLivePool) {
