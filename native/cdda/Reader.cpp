@@ -17,6 +17,8 @@ namespace {
 
 // The WAV sizes are 32-bit: the range must fit them (a whole disc does, many times over).
 constexpr std::int64_t kMaxRangeSectors = (0xFFFFFFFFll - kWavHeaderBytes) / kSectorBytes;
+// A sector of overlap and room for the two-sector search window behind it.
+constexpr std::int32_t kMinJitterSectorsPerRead = 3;
 
 bool Sensible(const CDDAReadRequest& r) {
     if (r.ReadMode > CDDA_MODE_BURST_CACHE) return false;
@@ -42,9 +44,13 @@ std::int32_t Read(CDDAReadRequest& request, CDDAProgressCallback callback, Encod
     if (!c) return CDDA_NO_MEMORY;
     c->total = request.EndSector - request.StartSector;
     c->perRead = request.SectorsPerRead;
-    // The match searches the last 2 x overlap sectors (and a sector of alignment) of what was written, and a
-    // block must reach past that window: the overlap is held to what a block allows.
-    c->overlap = std::min<std::int32_t>(request.JitterOverlap, (request.SectorsPerRead - 1) / 2);
+    if (request.ReadMode == CDDA_MODE_JITTER) {
+        // The match searches the last 2 x overlap sectors (and a sector of alignment) of what was written, and a
+        // block must reach past that window. Without a sector of overlap no block could ever be matched, so
+        // the overlap is held between one sector and what a block allows, and a block holds three at least.
+        c->perRead = std::max(c->perRead, kMinJitterSectorsPerRead);
+        c->overlap = std::clamp<std::int32_t>(request.JitterOverlap, 1, (c->perRead - 1) / 2);
+    }
 
     std::int32_t result = CDDA_OK;
     if (request.OnTheFly == 1) result = c->output.StartEncoder(settings);

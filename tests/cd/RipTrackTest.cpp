@@ -284,11 +284,28 @@ public:
     int countdowns = 0;
 };
 
+// A drive that brings other audio on every read: no read matches the one before, so synchronisation is lost.
+class EverChangingDrive : public ScsiDevice {
+public:
+    explicit EverChangingDrive(std::shared_ptr<ScsiDevice> inner) : inner_(std::move(inner)) {}
+    ScsiResult Execute(const ScsiCommand& c) override {
+        ScsiResult r = inner_->Execute(c);
+        if (c.cdb[0] == 0xBE && c.data && r.Ok()) {
+            ++reads_;
+            for (std::uint32_t i = 0; i < c.dataLength; ++i) c.data[i] ^= static_cast<std::uint8_t>(reads_ * 37 + i);
+        }
+        return r;
+    }
+
+private:
+    std::shared_ptr<ScsiDevice> inner_;
+    int reads_ = 0;
+};
+
 TEST_F(RipTrackTest, CancelDuringTheSyncRetryIsNotForgotten) {
-    UseImageDisc({{TrackKind::Music, 200, "Shaky"}});
+    UsePassThroughDisc({{TrackKind::Music, 200, "Shaky"}},
+                       [](std::shared_ptr<ImageDrive> d) { return std::make_shared<EverChangingDrive>(d); });
     Select(CDDA_MODE_JITTER);
-    // Without overlap no read can be matched with the one before: synchronisation is lost every time.
-    AppSettings.CD.Drives.at(0).JitterOverlap = 0;
     CancellingWindow window;
     SetRipWindow(&window);
     const std::int16_t r = RipTrack(1);

@@ -76,13 +76,25 @@ INSTANTIATE_TEST_SUITE_P(MusicAndNearSilence, JitterRead,
                                     (std::get<1>(p.param) == TrackKind::Music ? "_Music" : "_NearSilence");
                          });
 
-TEST(JitterRead, WithoutOverlapEveryLaterBlockFailsToMatch) {
+// Settings that leave no room for an overlap (a hand-edited overlap of 0, reads of one or two sectors) still
+// read the disc: the overlap is held at a sector and a block at three.
+TEST(JitterRead, TooLittleRoomForAnOverlapIsHeldAtTheLeastThatMatches) {
     ReaderBench bench;
     bench.Use(Transport::Adapter, bench.DriveOver({{TrackKind::Music, 100, "One"}}));
-    auto request = bench.Request(0, 100, CDDA_MODE_JITTER);
-    request.JitterOverlap = 0;
-    EXPECT_EQ(Korvane_ReadCDDASectors(&request, nullptr, nullptr), CDDA_LOST_SYNC);
-    ReportInfo final{};
-    Korvane_ReadCDDASectorsGetFinalInfo(&final);
-    EXPECT_EQ(final.JitterResyncs, 31);
+    struct Case {
+        int overlap;
+        int perRead;
+    };
+    for (const Case c : {Case{0, 26}, Case{8, 1}, Case{8, 2}, Case{0, 1}}) {
+        SCOPED_TRACE(::testing::Message() << "overlap " << c.overlap << " sectors per read " << c.perRead);
+        auto request = bench.Request(0, 100, CDDA_MODE_JITTER);
+        request.JitterOverlap = static_cast<std::uint8_t>(c.overlap);
+        request.SectorsPerRead = c.perRead;
+        ASSERT_EQ(Korvane_ReadCDDASectors(&request, nullptr, nullptr), CDDA_OK);
+        EXPECT_TRUE(WavAudio(bench.Path("out.wav")) ==
+                    std::vector<std::uint8_t>(bench.Bin().begin(), bench.Bin().end()));
+        ReportInfo final{};
+        Korvane_ReadCDDASectorsGetFinalInfo(&final);
+        EXPECT_EQ(final.JitterResyncs, 0);
+    }
 }
