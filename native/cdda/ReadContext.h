@@ -37,6 +37,10 @@ public:
     std::int32_t total = 0;  // sectors asked for
     std::int32_t perRead = 0;
     std::int32_t overlap = 0;
+    // Mode 2: how the read began (CDDA_START_...), and the audio it ended with, for a read that continues it
+    // (empty when its end is not the disc's: silence stood in for audio past the range).
+    std::int32_t startAnchor = CDDA_START_LONE;
+    std::vector<std::uint32_t> endTail;
 
     // Makes `count` slots with a buffer of SectorsPerRead sectors each. False when memory runs out.
     bool MakeSlots(int count);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "KorvaneACM.h"
 #include "cdda/Jitter.h"
 #include "cdda/LiveReport.h"
 #include "cdda/ReadContext.h"
 #include "cdda/Reader.h"
+#include "cdda/RunTail.h"
 #include "scsi/Transport.h"
 
 namespace korvane {
@@ -31,6 +33,7 @@ bool Sensible(const CDDAReadRequest& r) {
 }
 
 std::int32_t Read(CDDAReadRequest& request, CDDAProgressCallback callback, EncoderSettings* settings) {
+    SetStartAnchor(CDDA_START_LONE);
     if (!Sensible(request)) return CDDA_BAD_REQUEST;
     std::memset(request.PeakMax, 0, sizeof request.PeakMax);
     std::memset(request.PeakMin, 0, sizeof request.PeakMin);
@@ -107,6 +110,22 @@ std::int32_t Read(CDDAReadRequest& request, CDDAProgressCallback callback, Encod
     }
     c->report.Abort = Live().cells[kAbortCell].load();
     c->report.MaxLoadPercent = Live().cells[kMaxLoadCell].load();
+    // Only a jitter-corrected read that succeeded leaves an end to continue from; a failed one leaves the end
+    // of the read before, so that the same range may be tried again.
+    if (request.ReadMode == CDDA_MODE_JITTER && result == CDDA_OK) {
+        if (c->endTail.empty()) {
+            ForgetRunTail();
+        } else {
+            RunTail tail;
+            tail.adapter = request.Adapter;
+            tail.target = request.Target;
+            tail.lun = request.Lun;
+            tail.endSector = request.EndSector;
+            tail.frames = std::move(c->endTail);
+            KeepRunTail(std::move(tail));
+        }
+    }
+    SetStartAnchor(c->startAnchor);
     EndLiveReport(c->report);
     return result;
 }

@@ -41,7 +41,20 @@ int PeakOf(const std::vector<std::uint8_t>& pcm) {
     return peak;
 }
 
-class RipTrackTest : public testing::RipTest {};
+class RipTrackTest : public testing::RipTest {
+protected:
+    // The tracks' files of one Extract put together.
+    static std::vector<std::uint8_t> JoinedTracks(const QString& folder, const std::vector<std::string>& titles) {
+        std::vector<std::uint8_t> joined;
+        for (std::size_t k = 0; k < titles.size(); ++k) {
+            const auto pcm = WavData(folder + QStringLiteral("/%1 %2.wav")
+                                                  .arg(k + 1, 2, 10, QLatin1Char('0'))
+                                                  .arg(QString::fromStdString(titles[k])));
+            joined.insert(joined.end(), pcm.begin(), pcm.end());
+        }
+        return joined;
+    }
+};
 
 TEST_F(RipTrackTest, EveryReadModeGivesTheImageData) {
     const auto disc = UseImageDisc(testing::LateFirstTrackDisc());
@@ -75,6 +88,90 @@ TEST_F(RipTrackTest, EveryReadModeGivesTheImageData) {
         EXPECT_EQ(Entries(music_).size(), 3);
     }
 }
+
+TEST_F(RipTrackTest, ExtractOfEveryTrackIsExactInEveryMode) {
+    const auto disc = UseImageDisc(testing::LateFirstTrackDisc());
+    mainForm_.selected = {1, 2, 3};
+    struct Case {
+        int mode;
+        int buffers;
+        bool threaded;
+    };
+    for (const Case c : {Case{0, 0, false}, Case{1, 0, true}, Case{2, 0, false}, Case{2, 0, true}, Case{3, 3, false}}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " threaded " << c.threaded);
+        for (const QString& f : Entries(music_)) QFile::remove(music_ + QLatin1Char('/') + f);
+        ForgetClaimedTrackPaths();
+        Select(c.mode, c.buffers);
+        AppSettings.CD.ThreadAppart = c.threaded;
+        AppSettings.Runtime.StopRip = false;
+        RIPTracks();
+        EXPECT_TRUE(questions_.shown.empty()) << questions_.shown.front().toStdString();
+        auto whole = TrackPcm(disc, 1);
+        for (int n : {2, 3}) {
+            const auto pcm = TrackPcm(disc, n);
+            whole.insert(whole.end(), pcm.begin(), pcm.end());
+        }
+        EXPECT_TRUE(JoinedTracks(music_, {"First", "Second", "Third"}) == whole);
+    }
+}
+
+// Extract of every track from a drive that displaces every read, the first of each track too: the files put
+// together are the disc moved by one displacement, so that a gapless album plays on without a click at a join.
+class JitteryExtractTest : public RipTrackTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(JitteryExtractTest, JoinsTheTracks) {
+    const bool threaded = GetParam();
+    constexpr int kJitter = 600;
+    const std::vector<testing::SyntheticTrack> tracks = {{TrackKind::Music, 70, "T1"},
+                                                         {TrackKind::NearSilence, 41, "T2"},
+                                                         {TrackKind::Music, 58, "T3"},
+                                                         {TrackKind::NearSilence, 33, "T4"},
+                                                         {TrackKind::Music, 64, "T5"}};
+    {
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            SCOPED_TRACE(::testing::Message() << "seed " << seed);
+            Fresh();
+            ForgetClaimedTrackPaths();
+            for (const QString& f : Entries(music_)) QFile::remove(music_ + QLatin1Char('/') + f);
+            const auto disc = UsePassThroughDisc(
+                tracks,
+                [seed](std::shared_ptr<ImageDrive> d) {
+                    FaultPlan plan;
+                    plan.jitterFrames = kJitter;
+                    plan.seed = seed;
+                    return std::make_shared<FaultyDrive>(d, plan);
+                },
+                "Album", seed);
+            Select(CDDA_MODE_JITTER);
+            AppSettings.CD.ThreadAppart = threaded;
+            AppSettings.Runtime.StopRip = false;
+            RIPTracks();
+            ASSERT_TRUE(questions_.shown.empty()) << questions_.shown.front().toStdString();
+            const auto joined = JoinedTracks(music_, {"T1", "T2", "T3", "T4", "T5"});
+            const std::int64_t from = CurrentDisc.Tracks[1].StartLBA;
+            ASSERT_EQ(joined.size(), disc.bin.size() - static_cast<std::size_t>(from) * 2352);
+            // The disc moved by `shift` frames, silence off the disc.
+            const auto moved = [&](int shift, std::size_t frames) {
+                std::vector<std::uint8_t> out(frames * 4, 0);
+                for (std::size_t i = 0; i < frames; ++i) {
+                    const std::int64_t at = (from * 588 + static_cast<std::int64_t>(i) + shift) * 4;
+                    if (at >= 0 && at + 4 <= static_cast<std::int64_t>(disc.bin.size()))
+                        std::memcpy(&out[i * 4], &disc.bin[static_cast<std::size_t>(at)], 4);
+                }
+                return out;
+            };
+            int shift = -kJitter;
+            const std::vector<std::uint8_t> head(joined.begin(), joined.begin() + 4096 * 4);
+            while (shift <= kJitter && moved(shift, 4096) != head) ++shift;
+            ASSERT_LE(shift, kJitter) << "the start matches no displacement";
+            EXPECT_TRUE(moved(shift, joined.size() / 4) == joined) << "shift " << shift;
+            EXPECT_FALSE(LogText().contains(QStringLiteral("not anchored")));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectAndThreaded, JitteryExtractTest, ::testing::Bool(),
+                         [](const auto& p) { return std::string(p.param ? "Threaded" : "Direct"); });
 
 TEST_F(RipTrackTest, RangeOfTheWholeDiscIsOneFileTitledWithTheAlbum) {
     const auto disc = UseImageDisc({{TrackKind::Music, 60, "A", {}, 30}, {TrackKind::Music, 45, "B"}});
