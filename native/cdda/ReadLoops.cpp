@@ -33,7 +33,8 @@ std::int32_t ReadSimple(ReadContext& c) {
     int retries = 0;
     while (done < c.total) {
         const std::int32_t count = std::min(c.perRead, c.total - done);
-        if (!c.ReadInto(0, address, count)) {
+        if (const std::int32_t read = c.ReadInto(0, address, count); read != CDDA_OK) {
+            if (read == CDDA_ABORTED) return CDDA_ABORTED;
             if (!c.HasSlot(0)) return CDDA_NO_MEMORY;
             if (++retries > c.request.ReadRetries) return CDDA_READ_FAILED;
             if (c.Report(done) != CDDA_OK) return CDDA_ABORTED;
@@ -73,9 +74,11 @@ std::int32_t ReadBurst(ReadContext& c, int buffers, bool cached) {
         const int i = inFlight.front();
         inFlight.pop_front();
         const std::int64_t waitFrom = SteadyMs();
-        const bool completed = c.Wait(i);
+        const std::int32_t completed = c.Wait(i);
         const std::int64_t waited = SteadyMs() - waitFrom;
-        if (!completed || !c.HasSlot(i) || !Succeeded(c.Slot(i))) return CDDA_READ_FAILED;
+        // Aborted while waiting: the reads still out are given up with the others when the read ends.
+        if (completed == CDDA_ABORTED) return CDDA_ABORTED;
+        if (completed != CDDA_OK || !c.HasSlot(i) || !Succeeded(c.Slot(i))) return CDDA_READ_FAILED;
         ReadSlot& slot = c.Slot(i);
         c.report.WaitTimeMs += static_cast<std::int32_t>(waited);
         c.report.ReadTimeMs += static_cast<std::int32_t>(SteadyMs() - slot.issuedMs);
@@ -144,7 +147,8 @@ std::int32_t ReadJitterCorrected(ReadContext& c) {
         // the part of a sector the audio ends in.
         const std::int32_t address = first ? r.StartSector : std::max(lowest, r.StartSector + done - n);
         const std::int32_t count = std::min(c.perRead, limit - address);
-        if (!c.ReadInto(0, address, count)) {
+        if (const std::int32_t read = c.ReadInto(0, address, count); read != CDDA_OK) {
+            if (read == CDDA_ABORTED) return CDDA_ABORTED;
             if (!c.HasSlot(0)) return CDDA_NO_MEMORY;
             if (++retries > r.ReadRetries) return CDDA_READ_FAILED;
             if (c.Report(done) != CDDA_OK) return CDDA_ABORTED;

@@ -75,7 +75,7 @@ std::int32_t Read(CDDAReadRequest& request, CDDAProgressCallback callback, Encod
         if (!target.send) {
             result = CDDA_READ_FAILED;
         } else if (request.SetBlockLength == 1 && !c->SwitchToRawBlocks()) {
-            result = CDDA_BLOCK_LENGTH;
+            result = c->Aborted() ? CDDA_ABORTED : CDDA_BLOCK_LENGTH;
             keepFile = false;
         }
     }
@@ -97,7 +97,8 @@ std::int32_t Read(CDDAReadRequest& request, CDDAProgressCallback callback, Encod
     }
     if (result == CDDA_NO_MEMORY) keepFile = false;
     c->Retire();
-    c->RestoreBlockLength();
+    // A drive that stopped answering would only hold the read up once more.
+    if (c->DriveAnswers()) c->RestoreBlockLength();
     result = c->output.Finish(result, keepFile);
 
     const std::int32_t* cells = c->output.PeakCells();
