@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 
 #include "RipFixture.h"
@@ -412,6 +413,51 @@ TEST_F(RipTrackTest, CancelDuringTheSyncRetryIsNotForgotten) {
     ASSERT_EQ(questions_.shown.size(), 1u);
     EXPECT_EQ(questions_.shown[0], RipErrorText(CDDA_ABORTED));
     EXPECT_TRUE(Entries(music_).isEmpty());
+}
+
+// Cancel pressed in the rip window while the drive has stopped answering in the middle of a burst read.
+class CancelWhenStuckWindow : public SilentRipWindow {
+public:
+    void ShowProgress(const RipProgressTexts&) override {
+        if (drive && drive->Held() > 0 && !AppSettings.Runtime.StopRip) {
+            pressedAt = std::chrono::steady_clock::now();
+            AppSettings.Runtime.StopRip = true;
+        }
+    }
+    FaultyDrive* drive = nullptr;
+    std::chrono::steady_clock::time_point pressedAt;
+};
+
+TEST_F(RipTrackTest, CancelReachesAStuckDrive) {
+    for (const bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "threaded" : "direct");
+        Fresh();
+        ForgetClaimedTrackPaths();
+        questions_.shown.clear();
+        std::shared_ptr<FaultyDrive> faulty;
+        UsePassThroughDisc({{TrackKind::Music, 600, "Long"}}, [&faulty](std::shared_ptr<ImageDrive> d) {
+            FaultPlan plan;
+            plan.answeredReads = 4;
+            faulty = std::make_shared<FaultyDrive>(d, plan);
+            return faulty;
+        });
+        Select(CDDA_MODE_BURST, 8);
+        AppSettings.CD.ThreadAppart = threaded;
+        AppSettings.Runtime.StopRip = false;
+        CancelWhenStuckWindow window;
+        window.drive = faulty.get();
+        SetRipWindow(&window);
+        const std::int16_t r = RipTrack(1);
+        const auto ended = std::chrono::steady_clock::now();
+        SetRipWindow(nullptr);
+        faulty->Resume();
+        EXPECT_EQ(r, kRipStopBatch);
+        // Each command the drive holds would fail only after the kernel's 20 s.
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - window.pressedAt).count(), 5000);
+        ASSERT_EQ(questions_.shown.size(), 1u);
+        EXPECT_EQ(questions_.shown[0], RipErrorText(CDDA_ABORTED));
+        EXPECT_TRUE(Entries(music_).isEmpty()) << Entries(music_).join(QLatin1Char('|')).toStdString();
+    }
 }
 
 }  // namespace
