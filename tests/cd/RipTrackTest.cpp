@@ -14,6 +14,7 @@
 
 #include "RipFixture.h"
 #include "audio/wav/WavExtendedInfo.h"
+#include "cd/pool/PoolRunner.h"
 #include "cd/rip/RipErrorText.h"
 #include "cd/rip/RipWindow.h"
 #include "foundation/Texts.h"
@@ -118,61 +119,88 @@ TEST_F(RipTrackTest, ExtractOfEveryTrackIsExactInEveryMode) {
 
 // Extract of every track from a drive that displaces every read, the first of each track too: the files put
 // together are the disc moved by one displacement, so that a gapless album plays on without a click at a join.
-class JitteryExtractTest : public RipTrackTest, public ::testing::WithParamInterface<bool> {};
+// Tracks of one disc ripped one after the other from a drive that displaces every read, the first of each track
+// too: the files put together are the disc moved by one displacement, so that a gapless album plays on without
+// a click at a join.
+class JitteryRunTest : public RipTrackTest {
+protected:
+    static constexpr int kJitter = 600;
+
+    // A fresh drive of five tracks for each seed, in jitter-corrected mode, and an empty music folder.
+    testing::SyntheticDisc UseJitteryDisc(std::uint32_t seed) {
+        Fresh();
+        ForgetClaimedTrackPaths();
+        for (const QString& f : Entries(music_)) QFile::remove(music_ + QLatin1Char('/') + f);
+        const auto disc = UsePassThroughDisc(
+            {{TrackKind::Music, 70, "T1"},
+             {TrackKind::NearSilence, 41, "T2"},
+             {TrackKind::Music, 58, "T3"},
+             {TrackKind::NearSilence, 33, "T4"},
+             {TrackKind::Music, 64, "T5"}},
+            [seed](std::shared_ptr<ImageDrive> d) {
+                FaultPlan plan;
+                plan.jitterFrames = kJitter;
+                plan.seed = seed;
+                return std::make_shared<FaultyDrive>(d, plan);
+            },
+            "Album", seed);
+        Select(CDDA_MODE_JITTER);
+        AppSettings.Runtime.StopRip = false;
+        return disc;
+    }
+
+    void ExpectTheDiscMovedByOneDisplacement(const testing::SyntheticDisc& disc) {
+        ASSERT_TRUE(questions_.shown.empty()) << questions_.shown.front().toStdString();
+        const auto joined = JoinedTracks(music_, {"T1", "T2", "T3", "T4", "T5"});
+        const std::int64_t from = CurrentDisc.Tracks[1].StartLBA;
+        ASSERT_EQ(joined.size(), disc.bin.size() - static_cast<std::size_t>(from) * 2352);
+        // The disc moved by `shift` frames, silence off the disc.
+        const auto moved = [&](int shift, std::size_t frames) {
+            std::vector<std::uint8_t> out(frames * 4, 0);
+            for (std::size_t i = 0; i < frames; ++i) {
+                const std::int64_t at = (from * 588 + static_cast<std::int64_t>(i) + shift) * 4;
+                if (at >= 0 && at + 4 <= static_cast<std::int64_t>(disc.bin.size()))
+                    std::memcpy(&out[i * 4], &disc.bin[static_cast<std::size_t>(at)], 4);
+            }
+            return out;
+        };
+        int shift = -kJitter;
+        const std::vector<std::uint8_t> head(joined.begin(), joined.begin() + 4096 * 4);
+        while (shift <= kJitter && moved(shift, 4096) != head) ++shift;
+        ASSERT_LE(shift, kJitter) << "the start matches no displacement";
+        EXPECT_TRUE(moved(shift, joined.size() / 4) == joined) << "shift " << shift;
+        EXPECT_FALSE(LogText().contains(QStringLiteral("not anchored")));
+    }
+};
+
+class JitteryExtractTest : public JitteryRunTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(JitteryExtractTest, JoinsTheTracks) {
-    const bool threaded = GetParam();
-    constexpr int kJitter = 600;
-    const std::vector<testing::SyntheticTrack> tracks = {{TrackKind::Music, 70, "T1"},
-                                                         {TrackKind::NearSilence, 41, "T2"},
-                                                         {TrackKind::Music, 58, "T3"},
-                                                         {TrackKind::NearSilence, 33, "T4"},
-                                                         {TrackKind::Music, 64, "T5"}};
-    {
-        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-            SCOPED_TRACE(::testing::Message() << "seed " << seed);
-            Fresh();
-            ForgetClaimedTrackPaths();
-            for (const QString& f : Entries(music_)) QFile::remove(music_ + QLatin1Char('/') + f);
-            const auto disc = UsePassThroughDisc(
-                tracks,
-                [seed](std::shared_ptr<ImageDrive> d) {
-                    FaultPlan plan;
-                    plan.jitterFrames = kJitter;
-                    plan.seed = seed;
-                    return std::make_shared<FaultyDrive>(d, plan);
-                },
-                "Album", seed);
-            Select(CDDA_MODE_JITTER);
-            AppSettings.CD.ThreadAppart = threaded;
-            AppSettings.Runtime.StopRip = false;
-            RIPTracks();
-            ASSERT_TRUE(questions_.shown.empty()) << questions_.shown.front().toStdString();
-            const auto joined = JoinedTracks(music_, {"T1", "T2", "T3", "T4", "T5"});
-            const std::int64_t from = CurrentDisc.Tracks[1].StartLBA;
-            ASSERT_EQ(joined.size(), disc.bin.size() - static_cast<std::size_t>(from) * 2352);
-            // The disc moved by `shift` frames, silence off the disc.
-            const auto moved = [&](int shift, std::size_t frames) {
-                std::vector<std::uint8_t> out(frames * 4, 0);
-                for (std::size_t i = 0; i < frames; ++i) {
-                    const std::int64_t at = (from * 588 + static_cast<std::int64_t>(i) + shift) * 4;
-                    if (at >= 0 && at + 4 <= static_cast<std::int64_t>(disc.bin.size()))
-                        std::memcpy(&out[i * 4], &disc.bin[static_cast<std::size_t>(at)], 4);
-                }
-                return out;
-            };
-            int shift = -kJitter;
-            const std::vector<std::uint8_t> head(joined.begin(), joined.begin() + 4096 * 4);
-            while (shift <= kJitter && moved(shift, 4096) != head) ++shift;
-            ASSERT_LE(shift, kJitter) << "the start matches no displacement";
-            EXPECT_TRUE(moved(shift, joined.size() / 4) == joined) << "shift " << shift;
-            EXPECT_FALSE(LogText().contains(QStringLiteral("not anchored")));
-        }
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        const auto disc = UseJitteryDisc(seed);
+        AppSettings.CD.ThreadAppart = GetParam();
+        RIPTracks();
+        ExpectTheDiscMovedByOneDisplacement(disc);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(DirectAndThreaded, JitteryExtractTest, ::testing::Bool(),
                          [](const auto& p) { return std::string(p.param ? "Threaded" : "Direct"); });
+
+// The audio pool's jobs for the tracks of one disc, queued in disc order, join the same way.
+TEST_F(JitteryRunTest, PoolJobsInDiscOrderJoinTheTracks) {
+    ActiveModule = QStringLiteral("AUDIOPOOL");
+    for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        const auto disc = UseJitteryDisc(seed);
+        AppSettings.CD.ThreadAppart = seed % 2 == 0;
+        for (int n = 1; n <= CurrentDisc.TrackCount; ++n) AudioPoolAdd(LiveAudioPool(), MakeTrackItem(n));
+        ProcessAudioPool(LiveAudioPool());
+        EXPECT_TRUE(LiveAudioPool().Items.empty());
+        ExpectTheDiscMovedByOneDisplacement(disc);
+    }
+}
 
 TEST_F(RipTrackTest, RangeOfTheWholeDiscIsOneFileTitledWithTheAlbum) {
     const auto disc = UseImageDisc({{TrackKind::Music, 60, "A", {}, 30}, {TrackKind::Music, 45, "B"}});
