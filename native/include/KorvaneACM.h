@@ -173,8 +173,9 @@ typedef uint32_t (*GetASPI32SupportInfoProc)(void);
 typedef uint32_t (*SendASPI32CommandProc)(void* request);
 
 /* Hands `request` (an SRB_AREA_SIZE area) with a library-owned copy of `data` (SRB_BufLen bytes; a length of 0
- * still gets a copy) to the bound transport: the ASPI manager "wnaspi32.dll" when it loads, else the
- * pass-through below, which the gateway starts at most once. `post` is written into the caller's SRB_PostProc
+ * still gets a copy) to the bound transport: the pass-through below once it has found drives (whoever started
+ * it), else the ASPI manager "wnaspi32.dll" when it loads, else the pass-through, which the gateway starts at
+ * most once. `post` is written into the caller's SRB_PostProc
  * and the copy's address into its SRB_BufPointer. The caller is told of completion as its SRB_Flags ask
  * (SRB_POSTING: `post` is called with the library's block; SRB_EVENT_NOTIFY: the event `post` is set).
  * Returns the transport's status (normally SS_PENDING), or SS_ERR when no transport can be bound, the copy
