@@ -48,6 +48,30 @@ constexpr char kPoolModule[] = "AUDIOPOOL";
 
 std::optional<AudioPoolItem> lastPushed;
 
+// Where the last track ripped ended, while the next may continue it: tracks of one disc ripped one after the
+// other in jitter-corrected mode are joined, each to the end of the one before (the reader keeps that end).
+struct RunEnd {
+    int drive = 0;
+    QString discId;
+    std::int32_t endSector = 0;
+};
+std::optional<RunEnd> runEnd;
+
+bool ContinuesRun(const TrackInfo& track) {
+    return runEnd && runEnd->drive == track.Drive && runEnd->discId == track.CDDBId &&
+           runEnd->endSector == track.StartLBA;
+}
+
+// The end of the audio track that begins where `end` is, or 0 when no audio track does: a read displaced late
+// completes its range from it.
+std::int32_t FollowingAudioEnd(std::int32_t end) {
+    for (int t = 1; t <= CurrentDisc.TrackCount; ++t) {
+        const AlbumTrackEntry& next = CurrentDisc.Tracks[static_cast<std::size_t>(t)];
+        if (static_cast<std::int32_t>(next.StartLBA) == end && next.Audio && next.Length > 0) return end + next.Length;
+    }
+    return 0;
+}
+
 std::int64_t Ticks() {
     static QElapsedTimer clock = [] {
         QElapsedTimer t;
@@ -143,12 +167,15 @@ bool ShouldCompressAtOnce(std::int16_t r) {
 }
 
 void StartRipCommand() {
+    // A command's first track begins on its own, whatever was ripped before it.
+    runEnd.reset();
     AppSettings.Runtime.RipTrackState = 0;
     CurrentRipWindow().SetBusyPointer(true);
     AppSettings.Runtime.StopRip = false;
 }
 
 void EndRipCommand() {
+    runEnd.reset();
     CurrentRipWindow().SetCancelCaption(GetText(kTextAccept));
     CurrentRipWindow().SetBusyPointer(false);
 }
@@ -282,9 +309,13 @@ std::int16_t RIPAudioItem(AudioPoolItem& item) {
     CDDAReadRequest request{};
     RipOutput output;
     bool ok = false;
+    const bool continuesRun = ContinuesRun(track);
+    runEnd.reset();
     for (;;) {
         request.StartSector = track.StartLBA;
         request.EndSector = track.StartLBA + track.Length;
+        request.ContinueRun = continuesRun ? 1 : 0;
+        request.ReadLimit = FollowingAudioEnd(request.EndSector);
         rt.JobStartTick = Ticks();
         if (rt.StopRip) {
             // A Cancel given while a retry was waiting still holds.
@@ -292,6 +323,11 @@ std::int16_t RIPAudioItem(AudioPoolItem& item) {
             LastReadError = CDDA_ABORTED;
         } else {
             ok = ASPIReadTrack(track.TrackNumber, request, path, &ProgressInfo, item.TagInfo, output, track.CDDBId);
+            if (continuesRun && request.ReadMode == CDDA_MODE_JITTER &&
+                Korvane_ReadCDDASectorsStartAnchor() == CDDA_START_UNANCHORED)
+                Log(QStringLiteral("Track %1 start is not anchored to the end of the track before")
+                        .arg(track.TrackNumber),
+                    2);
         }
         RestoreCaption();
         rt.JobEndTick = Ticks();
@@ -350,6 +386,7 @@ std::int16_t RIPAudioItem(AudioPoolItem& item) {
         return result;
     }
 
+    if (request.ReadMode == CDDA_MODE_JITTER) runEnd = RunEnd{track.Drive, track.CDDBId, request.EndSector};
     Log(QStringLiteral("Track %1 rip success. Time: %2 (%3X)")
             .arg(track.TrackNumber)
             .arg(SecondsToText((rt.JobEndTick - rt.JobStartTick) / 1000))

@@ -32,7 +32,7 @@ bool OutputFile::Open(const char* path, bool inPlace) {
 }
 
 bool OutputFile::PutAt(std::uint64_t offset, const void* data, std::size_t size) {
-    if (fd_ < 0 || failed_) return false;
+    if (fd_ < 0) return false;
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (size > 0) {
         const ssize_t n = ::pwrite(fd_, bytes, size, static_cast<off_t>(offset));
@@ -51,7 +51,14 @@ bool OutputFile::PutAt(std::uint64_t offset, const void* data, std::size_t size)
 
 bool OutputFile::Write(const void* data, std::size_t size) {
     if (atomic_) return atomic_->Write(data, size);
+    if (failed_) return false;
     return PutAt(size_, data, size);
+}
+
+std::uint64_t OutputFile::Size() const { return atomic_ ? atomic_->Size() : size_; }
+
+void OutputFile::CutTo(std::uint64_t size) {
+    if (!atomic_ && size < size_) size_ = size;
 }
 
 bool OutputFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
@@ -66,7 +73,8 @@ bool OutputFile::Commit() {
         return ok;
     }
     if (fd_ < 0) return false;
-    bool ok = !failed_ && ftruncate(fd_, static_cast<off_t>(size_)) == 0;
+    // Cut also after a failed write: what the reservation held past the data is no part of the file.
+    bool ok = ftruncate(fd_, static_cast<off_t>(size_)) == 0 && !failed_;
     ok = fsync(fd_) == 0 && ok;
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;

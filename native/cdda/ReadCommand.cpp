@@ -1,9 +1,11 @@
 #include "cdda/ReadCommand.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <new>
 
+#include "cdda/Submitter.h"
 #include "os/ByteReader.h"
 
 namespace korvane {
@@ -95,20 +97,16 @@ void Submit(ReadSlot& slot, const ReadTarget& to, const std::uint8_t* cdb, std::
     quorvel::ResetEvent(slot.event);
     slot.inFlight = true;
     slot.issuedMs = SteadyMs();
-    const std::uint32_t status = to.send ? to.send(&srb) : SS_ERR;
-    if (status != SS_PENDING) {
-        // Refused (or done) at once: nothing will be posted for it.
-        slot.inFlight = false;
-        if (LoadStatus(slot) == SS_PENDING)
-            std::atomic_ref<std::uint8_t>(srb.SRB_Status)
-                .store(static_cast<std::uint8_t>(status == SS_COMP ? SS_COMP : SS_ERR), std::memory_order_relaxed);
-    }
+    QueueSubmission(slot, to);
 }
 
 bool Await(ReadSlot& slot, int timeoutMs) {
     if (!slot.inFlight) return true;
-    // Either way the event is the completion: set by the transport, or by the posting routine.
-    if (!quorvel::WaitEvent(slot.event, timeoutMs)) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    // Either way the event is the completion: set by the transport, by the posting routine, or by the
+    // submitter for a request refused at once.
+    if (!quorvel::WaitEvent(slot.event, std::max(0, timeoutMs))) return false;
+    if (!AwaitSent(slot, deadline)) return false;
     quorvel::ResetEvent(slot.event);
     slot.inFlight = false;
     return true;
@@ -120,14 +118,28 @@ bool Succeeded(const ReadSlot& slot) {
 }
 
 bool Abandon(ReadSlot& slot, const ReadTarget& to) {
-    if (!slot.inFlight) return true;
     std::uint8_t block[SRB_AREA_SIZE] = {};
     block[0] = kAbortRequest;
     block[offsetof(SRB_Header, SRB_HaId)] = to.adapter;
     void* which = &slot.srb;
     std::memcpy(block + kAbortTargetOffset, &which, sizeof which);
     const std::uint32_t status = to.send ? to.send(block) : SS_ERR;
-    if (status != SS_COMP) return false;
+    return status == SS_COMP;
+}
+
+bool GiveUp(ReadSlot& slot, const ReadTarget& to) {
+    if (!slot.inFlight) return true;
+    switch (TakeBack(slot)) {
+        case TakenBack::Orphaned:
+            return false;
+        case TakenBack::WithTransport:
+            if (!Abandon(slot, to)) return false;
+            slot.state = SlotState::Idle;
+            break;
+        case TakenBack::Free:
+            break;
+    }
+    quorvel::ResetEvent(slot.event);
     slot.inFlight = false;
     return true;
 }

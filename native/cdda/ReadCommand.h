@@ -11,6 +11,9 @@
 
 namespace korvane {
 
+// Where a slot's request is on its way to the transport (see Submitter.h).
+enum class SlotState : std::uint8_t { Idle, Queued, Sending, Sent };
+
 struct ReadSlot {
     // First member: the posting routine is handed this block's address and finds the slot from it.
     SRB_ExecSCSICmd srb{};
@@ -21,7 +24,9 @@ struct ReadSlot {
     bool inFlight = false;  // submitted and not yet seen to complete
     std::int32_t address = 0;
     std::int32_t count = 0;
-    std::int64_t issuedMs = 0;  // SteadyMs() at submission
+    std::int64_t issuedMs = 0;          // SteadyMs() at submission
+    SlotState state = SlotState::Idle;  // kept by the submitter, under its lock
+    bool orphan = false;                // given up while its send ran: the submitter frees it
 
     ReadSlot() = default;
     ~ReadSlot();
@@ -49,8 +54,9 @@ ReadSlot* NewSlot(std::uint32_t bytes);
 void BuildReadCdb(std::uint8_t opcode, std::uint8_t lun, std::int32_t address, std::int32_t count, std::uint8_t* cdb,
                   std::uint8_t* cdbLength);
 
-// Submits the slot's block. `direction` is SRB_DIR_IN or SRB_DIR_OUT; `length` bytes of the slot's buffer
-// take part. A block the transport refuses at once is complete, with its error status.
+// Submits the slot's block through the submitter (it returns at once). `direction` is SRB_DIR_IN or
+// SRB_DIR_OUT; `length` bytes of the slot's buffer take part. A block the transport refuses at once is
+// complete, with its error status.
 void Submit(ReadSlot& slot, const ReadTarget& to, const std::uint8_t* cdb, std::uint8_t cdbLength,
             std::uint8_t direction, std::uint32_t length);
 
@@ -60,8 +66,12 @@ bool Await(ReadSlot& slot, int timeoutMs);
 // After completion: SS_COMP, a clean adapter status and GOOD from the target.
 bool Succeeded(const ReadSlot& slot);
 
-// Asks the transport to forget a request that timed out. True when the transport will not touch the slot
-// again; false when it gave no such promise, and the slot must then never be reused or freed.
+// Asks the transport to forget a request it was handed. True when it will not touch the slot again.
 bool Abandon(ReadSlot& slot, const ReadTarget& to);
+
+// Gives up on the slot's request at once. True when the slot is the reader's again; false when it is not (its
+// send is still running, or the transport gave no promise to forget it): the slot must then be neither reused
+// nor freed by the reader.
+bool GiveUp(ReadSlot& slot, const ReadTarget& to);
 
 }  // namespace korvane

@@ -1,5 +1,6 @@
 #include "cdda/ReadContext.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <utility>
@@ -15,6 +16,10 @@ namespace {
 
 constexpr int kCompletionTimeoutMs = 10000;
 std::atomic<int> completionTimeoutMs{kCompletionTimeoutMs};
+// While a wait lasts, progress is reported this often: the caller's window stays alive and a Cancel is seen.
+constexpr int kWaitSliceMs = 200;
+// How long the requests still out when a read ends may take to come back before they are given up.
+constexpr int kRetireGraceMs = 200;
 
 constexpr std::uint8_t kModeSense6 = 0x1A;
 constexpr std::uint8_t kModeSelect6 = 0x15;
@@ -91,24 +96,46 @@ void ReadContext::Issue(int i, std::int32_t address, std::int32_t count) {
     Submit(slot, target, cdb, length, SRB_DIR_IN, slot.bufferBytes);
 }
 
-bool ReadContext::Wait(int i) {
-    ReadSlot& slot = Slot(i);
-    if (Await(slot, CompletionTimeoutMs())) return true;
-    if (!Abandon(slot, target)) Replace(i);
-    return false;
+std::int32_t ReadContext::WaitFor(ReadSlot& slot, bool& keep) {
+    keep = true;
+    const std::int64_t deadline = SteadyMs() + CompletionTimeoutMs();
+    for (;;) {
+        const std::int64_t left = deadline - SteadyMs();
+        if (Await(slot, static_cast<int>(std::clamp<std::int64_t>(left, 0, kWaitSliceMs)))) return CDDA_OK;
+        if (SteadyMs() >= deadline) {
+            // One time-out for the drive to answer: past it the request is given up, not waited for again.
+            answers_ = false;
+            keep = GiveUp(slot, target);
+            return CDDA_READ_FAILED;
+        }
+        if (Report(report.SectorsRead) != CDDA_OK) {
+            aborted_ = true;
+            return CDDA_ABORTED;
+        }
+    }
 }
 
-bool ReadContext::ReadInto(int i, std::int32_t address, std::int32_t count) {
+std::int32_t ReadContext::Wait(int i) {
+    bool keep = true;
+    const std::int32_t r = WaitFor(Slot(i), keep);
+    if (!keep) Replace(i);
+    return r;
+}
+
+std::int32_t ReadContext::ReadInto(int i, std::int32_t address, std::int32_t count) {
     Issue(i, address, count);
-    if (!Wait(i)) return false;
-    return slots_[static_cast<std::size_t>(i)] && Succeeded(Slot(i));
+    if (const std::int32_t r = Wait(i); r != CDDA_OK) return r;
+    return slots_[static_cast<std::size_t>(i)] && Succeeded(Slot(i)) ? CDDA_OK : CDDA_READ_FAILED;
 }
 
 void ReadContext::Retire() {
+    // One grace for all of them, not one per request.
+    const std::int64_t deadline = SteadyMs() + kRetireGraceMs;
     for (auto& slot : slots_) {
         if (!slot || !slot->inFlight) continue;
-        if (Await(*slot, CompletionTimeoutMs())) continue;
-        if (!Abandon(*slot, target)) static_cast<void>(slot.release());  // never freed: see Replace
+        if (Await(*slot, static_cast<int>(std::max<std::int64_t>(0, deadline - SteadyMs())))) continue;
+        answers_ = false;
+        if (!GiveUp(*slot, target)) static_cast<void>(slot.release());  // never freed here: see Replace
     }
 }
 
@@ -117,8 +144,11 @@ bool ReadContext::Control(const std::uint8_t* cdb, std::uint8_t direction, std::
     if (!slot) return false;
     if (direction == SRB_DIR_OUT) std::memcpy(slot->buffer, data, length);
     Submit(*slot, target, cdb, 6, direction, length);
-    if (!Await(*slot, CompletionTimeoutMs())) {
-        if (!Abandon(*slot, target)) static_cast<void>(slot.release());
+    bool keep = true;
+    const std::int32_t r = WaitFor(*slot, keep);
+    if (r != CDDA_OK) {
+        if (keep && !GiveUp(*slot, target)) keep = false;
+        if (!keep) static_cast<void>(slot.release());
         return false;
     }
     if (!Succeeded(*slot)) return false;

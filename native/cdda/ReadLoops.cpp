@@ -9,6 +9,7 @@
 #include "cdda/Jitter.h"
 #include "cdda/LiveReport.h"
 #include "cdda/ReadContext.h"
+#include "cdda/RunTail.h"
 
 namespace korvane {
 
@@ -32,7 +33,8 @@ std::int32_t ReadSimple(ReadContext& c) {
     int retries = 0;
     while (done < c.total) {
         const std::int32_t count = std::min(c.perRead, c.total - done);
-        if (!c.ReadInto(0, address, count)) {
+        if (const std::int32_t read = c.ReadInto(0, address, count); read != CDDA_OK) {
+            if (read == CDDA_ABORTED) return CDDA_ABORTED;
             if (!c.HasSlot(0)) return CDDA_NO_MEMORY;
             if (++retries > c.request.ReadRetries) return CDDA_READ_FAILED;
             if (c.Report(done) != CDDA_OK) return CDDA_ABORTED;
@@ -72,9 +74,11 @@ std::int32_t ReadBurst(ReadContext& c, int buffers, bool cached) {
         const int i = inFlight.front();
         inFlight.pop_front();
         const std::int64_t waitFrom = SteadyMs();
-        const bool completed = c.Wait(i);
+        const std::int32_t completed = c.Wait(i);
         const std::int64_t waited = SteadyMs() - waitFrom;
-        if (!completed || !c.HasSlot(i) || !Succeeded(c.Slot(i))) return CDDA_READ_FAILED;
+        // Aborted while waiting: the reads still out are given up with the others when the read ends.
+        if (completed == CDDA_ABORTED) return CDDA_ABORTED;
+        if (completed != CDDA_OK || !c.HasSlot(i) || !Succeeded(c.Slot(i))) return CDDA_READ_FAILED;
         ReadSlot& slot = c.Slot(i);
         c.report.WaitTimeMs += static_cast<std::int32_t>(waited);
         c.report.ReadTimeMs += static_cast<std::int32_t>(SteadyMs() - slot.issuedMs);
@@ -107,6 +111,7 @@ std::int32_t ReadBurst(ReadContext& c, int buffers, bool cached) {
 
 std::int32_t ReadJitterCorrected(ReadContext& c) {
     if (!c.MakeSlots(1)) return CDDA_NO_MEMORY;
+    const CDDAReadRequest& r = c.request;
     const std::int32_t n = c.overlap;
     const std::int64_t need = static_cast<std::int64_t>(c.total) * kFramesPerSector;
     // The written audio's last frames: enough for the asked overlap, a sector of alignment and the search.
@@ -119,15 +124,33 @@ std::int32_t ReadJitterCorrected(ReadContext& c) {
     int resyncs = 0;
     int endRereads = 0;
     bool first = true;
+    bool padded = false;
+    // The range's end may be completed from the audio that follows it, as far as a displacement can reach.
+    const std::int32_t limit = r.ReadLimit > r.EndSector ? std::min(r.ReadLimit, r.EndSector + n) : r.EndSector;
+    // A read that continues the one before joins its first block to the audio that read ended with, exactly as
+    // later blocks join the blocks before them, reading from n sectors before the range.
+    std::int32_t lowest = r.StartSector;
+    if (r.ContinueRun == 1) {
+        c.startAnchor = CDDA_START_UNANCHORED;
+        const auto before = RunTailBefore(r.Adapter, r.Target, r.Lun, r.StartSector);
+        if (before && r.StartSector >= n) {
+            tailFrames = std::min(static_cast<std::int32_t>(before->frames.size()), tailCapacity);
+            std::memcpy(tail.data(), before->frames.data() + (before->frames.size() - tailFrames),
+                        static_cast<std::size_t>(tailFrames) * 4);
+            lowest = r.StartSector - n;
+            first = false;
+        }
+    }
     while (have < need) {
         const std::int32_t done = static_cast<std::int32_t>(have / kFramesPerSector);
         // Each later block starts n sectors before the end of what was written, so it overlaps by n sectors and
         // the part of a sector the audio ends in.
-        const std::int32_t address = first ? c.request.StartSector : c.request.StartSector + std::max(0, done - n);
-        const std::int32_t count = std::min(c.perRead, c.request.EndSector - address);
-        if (!c.ReadInto(0, address, count)) {
+        const std::int32_t address = first ? r.StartSector : std::max(lowest, r.StartSector + done - n);
+        const std::int32_t count = std::min(c.perRead, limit - address);
+        if (const std::int32_t read = c.ReadInto(0, address, count); read != CDDA_OK) {
+            if (read == CDDA_ABORTED) return CDDA_ABORTED;
             if (!c.HasSlot(0)) return CDDA_NO_MEMORY;
-            if (++retries > c.request.ReadRetries) return CDDA_READ_FAILED;
+            if (++retries > r.ReadRetries) return CDDA_READ_FAILED;
             if (c.Report(done) != CDDA_OK) return CDDA_ABORTED;
             continue;
         }
@@ -138,25 +161,33 @@ std::int32_t ReadJitterCorrected(ReadContext& c) {
         std::memcpy(block.data(), slot.buffer, static_cast<std::size_t>(Bytes(count)));
         std::int32_t skip = 0;
         if (!first) {
-            const auto expected = static_cast<std::int32_t>(
-                have - static_cast<std::int64_t>(address - c.request.StartSector) * kFramesPerSector);
+            const auto expected =
+                static_cast<std::int32_t>(have - static_cast<std::int64_t>(address - r.StartSector) * kFramesPerSector);
             const JitterMatch m =
                 MatchOverlap(tail.data(), tailFrames, block.data(), frames, expected, n * kFramesPerSector, n);
             if (!m.match) {
                 ++c.report.JitterResyncs;
                 if (c.Report(done) != CDDA_OK) return CDDA_ABORTED;
-                if (++resyncs > kMaxResyncs) return CDDA_LOST_SYNC;
+                if (++resyncs > kMaxResyncs) {
+                    if (have > 0 || lowest == r.StartSector) return CDDA_LOST_SYNC;
+                    // The end of the read before cannot be found: this read begins on its own after all.
+                    lowest = r.StartSector;
+                    tailFrames = 0;
+                    first = true;
+                    resyncs = 0;
+                }
                 continue;
             }
             resyncs = 0;
             skip = m.eraseBytes / 4;
+            if (have == 0 && lowest < r.StartSector) c.startAnchor = CDDA_START_ANCHORED;
         }
         first = false;
         const auto emit = static_cast<std::int32_t>(std::min<std::int64_t>(std::max(0, frames - skip), need - have));
         if (emit > 0) {
-            if (const std::int32_t r = c.output.Block(slot.buffer + 4 * skip, static_cast<std::uint32_t>(4 * emit));
-                r != CDDA_OK)
-                return r;
+            if (const std::int32_t e = c.output.Block(slot.buffer + 4 * skip, static_cast<std::uint32_t>(4 * emit));
+                e != CDDA_OK)
+                return e;
             // Keep the last frames written as the tail the next block is matched against.
             const std::int32_t kept = std::min(tailFrames, tailCapacity - std::min(emit, tailCapacity));
             std::memmove(tail.data(), tail.data() + (tailFrames - kept), static_cast<std::size_t>(kept) * 4);
@@ -165,17 +196,19 @@ std::int32_t ReadJitterCorrected(ReadContext& c) {
             tailFrames = kept + fresh;
             have += emit;
         }
-        if (have < need && address + count >= c.request.EndSector && ++endRereads > kMaxEndRereads) {
+        if (have < need && address + count >= limit && ++endRereads > kMaxEndRereads) {
             // The first read was displaced late: what it would need lies past the range. Silence stands in.
             std::vector<std::uint8_t> silence(static_cast<std::size_t>(need - have) * 4, 0);
-            if (const std::int32_t r = c.output.Block(silence.data(), static_cast<std::uint32_t>(silence.size()));
-                r != CDDA_OK)
-                return r;
+            if (const std::int32_t e = c.output.Block(silence.data(), static_cast<std::uint32_t>(silence.size()));
+                e != CDDA_OK)
+                return e;
             have = need;
+            padded = true;
         }
         if (c.Report(static_cast<std::int32_t>(have / kFramesPerSector)) != CDDA_OK) return CDDA_ABORTED;
         if (c.Watch() != CDDA_OK) return CDDA_TOO_SLOW;
     }
+    if (!padded) c.endTail.assign(tail.begin(), tail.begin() + tailFrames);
     return CDDA_OK;
 }
 

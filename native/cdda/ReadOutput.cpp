@@ -15,6 +15,7 @@ constexpr std::uint32_t kRiffSizeOffset = 4;
 constexpr std::uint32_t kDataSizeOffset = 40;
 // Stands in the data-size field until the read ends: a file left with it was never finished.
 constexpr std::uint32_t kUnfinishedDataSize = 0x12345678;
+constexpr std::uint64_t kFrameBytes = 4;  // one 16-bit stereo sample frame
 
 void WavHeader(std::uint8_t* h) {
     std::memcpy(h, "RIFF", 4);
@@ -104,10 +105,18 @@ std::int32_t ReadOutput::Finish(std::int32_t result, bool keepFile) {
     if (file_) {
         if (keepFile && FlushCache() != CDDA_OK && result == CDDA_OK) result = CDDA_WRITE_FAILED;
         if (keepFile) {
+            // After a failed write the file holds more or less than the blocks handed to it (a write may stop
+            // part way): the header tells what it holds, in whole frames.
+            std::uint64_t total = bytes_;
+            if (file_->Size() != total) {
+                const std::uint64_t held = file_->Size() > kWavHeaderBytes ? file_->Size() - kWavHeaderBytes : 0;
+                total = kWavHeaderBytes + held / kFrameBytes * kFrameBytes;
+                file_->CutTo(total);
+            }
             std::uint8_t size[4];
-            quorvel::PutU32LE(size, static_cast<std::uint32_t>(bytes_ - 8));
+            quorvel::PutU32LE(size, static_cast<std::uint32_t>(total - 8));
             bool ok = file_->WriteAt(kRiffSizeOffset, size, 4);
-            quorvel::PutU32LE(size, static_cast<std::uint32_t>(bytes_ - kWavHeaderBytes));
+            quorvel::PutU32LE(size, static_cast<std::uint32_t>(total - kWavHeaderBytes));
             ok = ok && file_->WriteAt(kDataSizeOffset, size, 4) && file_->Commit();
             if (!ok && result == CDDA_OK) result = CDDA_WRITE_FAILED;
         } else {

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "KorvaneACM.h"
 #include "cdda/Jitter.h"
 #include "cdda/LiveReport.h"
 #include "cdda/ReadContext.h"
 #include "cdda/Reader.h"
+#include "cdda/RunTail.h"
 #include "scsi/Transport.h"
 
 namespace korvane {
@@ -17,6 +19,8 @@ namespace {
 
 // The WAV sizes are 32-bit: the range must fit them (a whole disc does, many times over).
 constexpr std::int64_t kMaxRangeSectors = (0xFFFFFFFFll - kWavHeaderBytes) / kSectorBytes;
+// A sector of overlap and room for the two-sector search window behind it.
+constexpr std::int32_t kMinJitterSectorsPerRead = 3;
 
 bool Sensible(const CDDAReadRequest& r) {
     if (r.ReadMode > CDDA_MODE_BURST_CACHE) return false;
@@ -29,6 +33,7 @@ bool Sensible(const CDDAReadRequest& r) {
 }
 
 std::int32_t Read(CDDAReadRequest& request, CDDAProgressCallback callback, EncoderSettings* settings) {
+    SetStartAnchor(CDDA_START_LONE);
     if (!Sensible(request)) return CDDA_BAD_REQUEST;
     std::memset(request.PeakMax, 0, sizeof request.PeakMax);
     std::memset(request.PeakMin, 0, sizeof request.PeakMin);
@@ -42,9 +47,13 @@ std::int32_t Read(CDDAReadRequest& request, CDDAProgressCallback callback, Encod
     if (!c) return CDDA_NO_MEMORY;
     c->total = request.EndSector - request.StartSector;
     c->perRead = request.SectorsPerRead;
-    // The match searches the last 2 x overlap sectors (and a sector of alignment) of what was written, and a
-    // block must reach past that window: the overlap is held to what a block allows.
-    c->overlap = std::min<std::int32_t>(request.JitterOverlap, (request.SectorsPerRead - 1) / 2);
+    if (request.ReadMode == CDDA_MODE_JITTER) {
+        // The match searches the last 2 x overlap sectors (and a sector of alignment) of what was written, and a
+        // block must reach past that window. Without a sector of overlap no block could ever be matched, so
+        // the overlap is held between one sector and what a block allows, and a block holds three at least.
+        c->perRead = std::max(c->perRead, kMinJitterSectorsPerRead);
+        c->overlap = std::clamp<std::int32_t>(request.JitterOverlap, 1, (c->perRead - 1) / 2);
+    }
 
     std::int32_t result = CDDA_OK;
     if (request.OnTheFly == 1) result = c->output.StartEncoder(settings);
@@ -66,7 +75,7 @@ std::int32_t Read(CDDAReadRequest& request, CDDAProgressCallback callback, Encod
         if (!target.send) {
             result = CDDA_READ_FAILED;
         } else if (request.SetBlockLength == 1 && !c->SwitchToRawBlocks()) {
-            result = CDDA_BLOCK_LENGTH;
+            result = c->Aborted() ? CDDA_ABORTED : CDDA_BLOCK_LENGTH;
             keepFile = false;
         }
     }
@@ -88,7 +97,8 @@ std::int32_t Read(CDDAReadRequest& request, CDDAProgressCallback callback, Encod
     }
     if (result == CDDA_NO_MEMORY) keepFile = false;
     c->Retire();
-    c->RestoreBlockLength();
+    // A drive that stopped answering would only hold the read up once more.
+    if (c->DriveAnswers()) c->RestoreBlockLength();
     result = c->output.Finish(result, keepFile);
 
     const std::int32_t* cells = c->output.PeakCells();
@@ -101,6 +111,22 @@ std::int32_t Read(CDDAReadRequest& request, CDDAProgressCallback callback, Encod
     }
     c->report.Abort = Live().cells[kAbortCell].load();
     c->report.MaxLoadPercent = Live().cells[kMaxLoadCell].load();
+    // Only a jitter-corrected read that succeeded leaves an end to continue from; a failed one leaves the end
+    // of the read before, so that the same range may be tried again.
+    if (request.ReadMode == CDDA_MODE_JITTER && result == CDDA_OK) {
+        if (c->endTail.empty()) {
+            ForgetRunTail();
+        } else {
+            RunTail tail;
+            tail.adapter = request.Adapter;
+            tail.target = request.Target;
+            tail.lun = request.Lun;
+            tail.endSector = request.EndSector;
+            tail.frames = std::move(c->endTail);
+            KeepRunTail(std::move(tail));
+        }
+    }
+    SetStartAnchor(c->startAnchor);
     EndLiveReport(c->report);
     return result;
 }

@@ -173,8 +173,9 @@ typedef uint32_t (*GetASPI32SupportInfoProc)(void);
 typedef uint32_t (*SendASPI32CommandProc)(void* request);
 
 /* Hands `request` (an SRB_AREA_SIZE area) with a library-owned copy of `data` (SRB_BufLen bytes; a length of 0
- * still gets a copy) to the bound transport: the ASPI manager "wnaspi32.dll" when it loads, else the
- * pass-through below, which the gateway starts at most once. `post` is written into the caller's SRB_PostProc
+ * still gets a copy) to the bound transport: the pass-through below once it has found drives (whoever started
+ * it), else the ASPI manager "wnaspi32.dll" when it loads, else the pass-through, which the gateway starts at
+ * most once. `post` is written into the caller's SRB_PostProc
  * and the copy's address into its SRB_BufPointer. The caller is told of completion as its SRB_Flags ask
  * (SRB_POSTING: `post` is called with the library's block; SRB_EVENT_NOTIFY: the event `post` is set).
  * Returns the transport's status (normally SS_PENDING), or SS_ERR when no transport can be bound, the copy
@@ -250,7 +251,13 @@ typedef struct CDDAReadRequest {
      * file is written into it from its start, where it lies, and cut to what was written. Nothing is renamed,
      * and the blocks of a reservation stay the file's. */
     uint8_t WriteInPlace;
-    uint8_t Reserved0[3];
+    /* Mode 2: 1 = this read continues the last successful mode-2 read of the same drive, which ended at
+     * StartSector (the next track of an album read track by track). Its first block is read from before
+     * StartSector and matched against the audio that read ended with, so that the two files join with nothing
+     * lost or repeated. When there is no such read, or no match within the usual attempts, the read starts as a
+     * lone read does; Korvane_ReadCDDASectorsStartAnchor tells which. */
+    uint8_t ContinueRun;
+    uint8_t Reserved0[2];
     int32_t StartSector;    /* first logical block address */
     int32_t EndSector;      /* exclusive */
     int32_t SectorsPerRead; /* sectors per read command, 1 to CDDA_MAX_SECTORS_PER_READ */
@@ -264,7 +271,11 @@ typedef struct CDDAReadRequest {
     uint8_t OnTheFly;      /* 1: feed every block to the plug-in of the settings argument */
     int32_t PeakMax[4];    /* written by the reader: zeroed at the start, per-channel maxima */
     int32_t PeakMin[4];
-    uint8_t Reserved1[32];
+    /* Mode 2: reads may reach past EndSector up to this sector (exclusive), to complete the range's end when the
+     * drive delivers its audio late; 0, or anything not past EndSector: EndSector. The main program names the end
+     * of the audio track that follows, when one does. */
+    int32_t ReadLimit;
+    uint8_t Reserved1[28];
     char OutputPath[4096]; /* the WAV file, zero-terminated */
     uint8_t JitterOverlap; /* mode 2: sectors each read overlaps the audio already read */
     uint8_t ReadRetries;   /* modes 0 and 2: retries of a failed read */
@@ -332,6 +343,12 @@ KORVANE_API int32_t Korvane_ReadCDDASectorsGetErrorCode(void);
 /* The record as the last finished read (threaded or not) left it, final peak level included: -1, or 0 with
  * `info` zeroed while a read runs or before any has finished. */
 KORVANE_API int32_t Korvane_ReadCDDASectorsGetFinalInfo(ReportInfo* info);
+
+/* How the last read (threaded or not) began: */
+#define CDDA_START_LONE 0       /* as a lone read: it was not asked to continue the one before */
+#define CDDA_START_ANCHORED 1   /* joined to the end of the read before (ContinueRun) */
+#define CDDA_START_UNANCHORED 2 /* asked to continue, but begun as a lone read: no match with the read before */
+KORVANE_API int32_t Korvane_ReadCDDASectorsStartAnchor(void);
 
 /* ======================================================================================================
  * Encoder plug-in contract

@@ -63,8 +63,11 @@ SendASPI32CommandProc Bind() {
     Binding& b = TheBinding();
     std::lock_guard lock(b.mutex);
     if (b.testing) return b.testing;
-    if (b.manager) return b.managerSend;  // a manager without the export stays unusable for good
+    // The pass-through is in use only once it found drives, and the drive layer starts it only when the
+    // manager has no adapters: from then on it carries the commands, also when a command sent before it started
+    // had already loaded the manager.
     if (IsUsingNTSCSI()) return &NTSCSISendASPI32Command;
+    if (b.manager) return b.managerSend;  // a manager without the export stays unusable for good
     if (void* module = quorvel::LoadModule(b.managerName)) {
         b.manager = module;
         b.managerSend = reinterpret_cast<SendASPI32CommandProc>(quorvel::ModuleSymbol(module, kManagerSend));

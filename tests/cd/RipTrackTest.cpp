@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 
 #include "RipFixture.h"
 #include "audio/wav/WavExtendedInfo.h"
+#include "cd/pool/PoolRunner.h"
 #include "cd/rip/RipErrorText.h"
 #include "cd/rip/RipWindow.h"
 #include "foundation/Texts.h"
@@ -41,7 +43,20 @@ int PeakOf(const std::vector<std::uint8_t>& pcm) {
     return peak;
 }
 
-class RipTrackTest : public testing::RipTest {};
+class RipTrackTest : public testing::RipTest {
+protected:
+    // The tracks' files of one Extract put together.
+    static std::vector<std::uint8_t> JoinedTracks(const QString& folder, const std::vector<std::string>& titles) {
+        std::vector<std::uint8_t> joined;
+        for (std::size_t k = 0; k < titles.size(); ++k) {
+            const auto pcm = WavData(folder + QStringLiteral("/%1 %2.wav")
+                                                  .arg(k + 1, 2, 10, QLatin1Char('0'))
+                                                  .arg(QString::fromStdString(titles[k])));
+            joined.insert(joined.end(), pcm.begin(), pcm.end());
+        }
+        return joined;
+    }
+};
 
 TEST_F(RipTrackTest, EveryReadModeGivesTheImageData) {
     const auto disc = UseImageDisc(testing::LateFirstTrackDisc());
@@ -73,6 +88,117 @@ TEST_F(RipTrackTest, EveryReadModeGivesTheImageData) {
         EXPECT_TRUE(questions_.shown.empty()) << questions_.shown.front().toStdString();
         // Nothing but the three finished files.
         EXPECT_EQ(Entries(music_).size(), 3);
+    }
+}
+
+TEST_F(RipTrackTest, ExtractOfEveryTrackIsExactInEveryMode) {
+    const auto disc = UseImageDisc(testing::LateFirstTrackDisc());
+    mainForm_.selected = {1, 2, 3};
+    struct Case {
+        int mode;
+        int buffers;
+        bool threaded;
+    };
+    for (const Case c : {Case{0, 0, false}, Case{1, 0, true}, Case{2, 0, false}, Case{2, 0, true}, Case{3, 3, false}}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " threaded " << c.threaded);
+        for (const QString& f : Entries(music_)) QFile::remove(music_ + QLatin1Char('/') + f);
+        ForgetClaimedTrackPaths();
+        Select(c.mode, c.buffers);
+        AppSettings.CD.ThreadAppart = c.threaded;
+        AppSettings.Runtime.StopRip = false;
+        RIPTracks();
+        EXPECT_TRUE(questions_.shown.empty()) << questions_.shown.front().toStdString();
+        auto whole = TrackPcm(disc, 1);
+        for (int n : {2, 3}) {
+            const auto pcm = TrackPcm(disc, n);
+            whole.insert(whole.end(), pcm.begin(), pcm.end());
+        }
+        EXPECT_TRUE(JoinedTracks(music_, {"First", "Second", "Third"}) == whole);
+    }
+}
+
+// Extract of every track from a drive that displaces every read, the first of each track too: the files put
+// together are the disc moved by one displacement, so that a gapless album plays on without a click at a join.
+// Tracks of one disc ripped one after the other from a drive that displaces every read, the first of each track
+// too: the files put together are the disc moved by one displacement, so that a gapless album plays on without
+// a click at a join.
+class JitteryRunTest : public RipTrackTest {
+protected:
+    static constexpr int kJitter = 600;
+
+    // A fresh drive of five tracks for each seed, in jitter-corrected mode, and an empty music folder.
+    testing::SyntheticDisc UseJitteryDisc(std::uint32_t seed) {
+        Fresh();
+        ForgetClaimedTrackPaths();
+        for (const QString& f : Entries(music_)) QFile::remove(music_ + QLatin1Char('/') + f);
+        const auto disc = UsePassThroughDisc(
+            {{TrackKind::Music, 70, "T1"},
+             {TrackKind::NearSilence, 41, "T2"},
+             {TrackKind::Music, 58, "T3"},
+             {TrackKind::NearSilence, 33, "T4"},
+             {TrackKind::Music, 64, "T5"}},
+            [seed](std::shared_ptr<ImageDrive> d) {
+                FaultPlan plan;
+                plan.jitterFrames = kJitter;
+                plan.seed = seed;
+                return std::make_shared<FaultyDrive>(d, plan);
+            },
+            "Album", seed);
+        Select(CDDA_MODE_JITTER);
+        AppSettings.Runtime.StopRip = false;
+        return disc;
+    }
+
+    void ExpectTheDiscMovedByOneDisplacement(const testing::SyntheticDisc& disc) {
+        ASSERT_TRUE(questions_.shown.empty()) << questions_.shown.front().toStdString();
+        const auto joined = JoinedTracks(music_, {"T1", "T2", "T3", "T4", "T5"});
+        const std::int64_t from = CurrentDisc.Tracks[1].StartLBA;
+        ASSERT_EQ(joined.size(), disc.bin.size() - static_cast<std::size_t>(from) * 2352);
+        // The disc moved by `shift` frames, silence off the disc.
+        const auto moved = [&](int shift, std::size_t frames) {
+            std::vector<std::uint8_t> out(frames * 4, 0);
+            for (std::size_t i = 0; i < frames; ++i) {
+                const std::int64_t at = (from * 588 + static_cast<std::int64_t>(i) + shift) * 4;
+                if (at >= 0 && at + 4 <= static_cast<std::int64_t>(disc.bin.size()))
+                    std::memcpy(&out[i * 4], &disc.bin[static_cast<std::size_t>(at)], 4);
+            }
+            return out;
+        };
+        int shift = -kJitter;
+        const std::vector<std::uint8_t> head(joined.begin(), joined.begin() + 4096 * 4);
+        while (shift <= kJitter && moved(shift, 4096) != head) ++shift;
+        ASSERT_LE(shift, kJitter) << "the start matches no displacement";
+        EXPECT_TRUE(moved(shift, joined.size() / 4) == joined) << "shift " << shift;
+        EXPECT_FALSE(LogText().contains(QStringLiteral("not anchored")));
+    }
+};
+
+class JitteryExtractTest : public JitteryRunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(JitteryExtractTest, JoinsTheTracks) {
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        const auto disc = UseJitteryDisc(seed);
+        AppSettings.CD.ThreadAppart = GetParam();
+        RIPTracks();
+        ExpectTheDiscMovedByOneDisplacement(disc);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectAndThreaded, JitteryExtractTest, ::testing::Bool(),
+                         [](const auto& p) { return std::string(p.param ? "Threaded" : "Direct"); });
+
+// The audio pool's jobs for the tracks of one disc, queued in disc order, join the same way.
+TEST_F(JitteryRunTest, PoolJobsInDiscOrderJoinTheTracks) {
+    ActiveModule = QStringLiteral("AUDIOPOOL");
+    for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        const auto disc = UseJitteryDisc(seed);
+        AppSettings.CD.ThreadAppart = seed % 2 == 0;
+        for (int n = 1; n <= CurrentDisc.TrackCount; ++n) AudioPoolAdd(LiveAudioPool(), MakeTrackItem(n));
+        ProcessAudioPool(LiveAudioPool());
+        EXPECT_TRUE(LiveAudioPool().Items.empty());
+        ExpectTheDiscMovedByOneDisplacement(disc);
     }
 }
 
@@ -340,11 +466,28 @@ public:
     int countdowns = 0;
 };
 
+// A drive that brings other audio on every read: no read matches the one before, so synchronisation is lost.
+class EverChangingDrive : public ScsiDevice {
+public:
+    explicit EverChangingDrive(std::shared_ptr<ScsiDevice> inner) : inner_(std::move(inner)) {}
+    ScsiResult Execute(const ScsiCommand& c) override {
+        ScsiResult r = inner_->Execute(c);
+        if (c.cdb[0] == 0xBE && c.data && r.Ok()) {
+            ++reads_;
+            for (std::uint32_t i = 0; i < c.dataLength; ++i) c.data[i] ^= static_cast<std::uint8_t>(reads_ * 37 + i);
+        }
+        return r;
+    }
+
+private:
+    std::shared_ptr<ScsiDevice> inner_;
+    int reads_ = 0;
+};
+
 TEST_F(RipTrackTest, CancelDuringTheSyncRetryIsNotForgotten) {
-    UseImageDisc({{TrackKind::Music, 200, "Shaky"}});
+    UsePassThroughDisc({{TrackKind::Music, 200, "Shaky"}},
+                       [](std::shared_ptr<ImageDrive> d) { return std::make_shared<EverChangingDrive>(d); });
     Select(CDDA_MODE_JITTER);
-    // Without overlap no read can be matched with the one before: synchronisation is lost every time.
-    AppSettings.CD.Drives.at(0).JitterOverlap = 0;
     CancellingWindow window;
     SetRipWindow(&window);
     const std::int16_t r = RipTrack(1);
@@ -354,6 +497,51 @@ TEST_F(RipTrackTest, CancelDuringTheSyncRetryIsNotForgotten) {
     ASSERT_EQ(questions_.shown.size(), 1u);
     EXPECT_EQ(questions_.shown[0], RipErrorText(CDDA_ABORTED));
     EXPECT_TRUE(Entries(music_).isEmpty());
+}
+
+// Cancel pressed in the rip window while the drive has stopped answering in the middle of a burst read.
+class CancelWhenStuckWindow : public SilentRipWindow {
+public:
+    void ShowProgress(const RipProgressTexts&) override {
+        if (drive && drive->Held() > 0 && !AppSettings.Runtime.StopRip) {
+            pressedAt = std::chrono::steady_clock::now();
+            AppSettings.Runtime.StopRip = true;
+        }
+    }
+    FaultyDrive* drive = nullptr;
+    std::chrono::steady_clock::time_point pressedAt;
+};
+
+TEST_F(RipTrackTest, CancelReachesAStuckDrive) {
+    for (const bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "threaded" : "direct");
+        Fresh();
+        ForgetClaimedTrackPaths();
+        questions_.shown.clear();
+        std::shared_ptr<FaultyDrive> faulty;
+        UsePassThroughDisc({{TrackKind::Music, 600, "Long"}}, [&faulty](std::shared_ptr<ImageDrive> d) {
+            FaultPlan plan;
+            plan.answeredReads = 4;
+            faulty = std::make_shared<FaultyDrive>(d, plan);
+            return faulty;
+        });
+        Select(CDDA_MODE_BURST, 8);
+        AppSettings.CD.ThreadAppart = threaded;
+        AppSettings.Runtime.StopRip = false;
+        CancelWhenStuckWindow window;
+        window.drive = faulty.get();
+        SetRipWindow(&window);
+        const std::int16_t r = RipTrack(1);
+        const auto ended = std::chrono::steady_clock::now();
+        SetRipWindow(nullptr);
+        faulty->Resume();
+        EXPECT_EQ(r, kRipStopBatch);
+        // Each command the drive holds would fail only after the kernel's 20 s.
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - window.pressedAt).count(), 5000);
+        ASSERT_EQ(questions_.shown.size(), 1u);
+        EXPECT_EQ(questions_.shown[0], RipErrorText(CDDA_ABORTED));
+        EXPECT_TRUE(Entries(music_).isEmpty()) << Entries(music_).join(QLatin1Char('|')).toStdString();
+    }
 }
 
 }  // namespace

@@ -79,7 +79,43 @@ DriveDialect DriveDialect::Read10AfterModeSelect(int density, bool swapped) {
 }
 
 FaultyDrive::FaultyDrive(std::shared_ptr<ScsiDevice> inner, FaultPlan plan)
-    : inner_(std::move(inner)), plan_(std::move(plan)), random_(plan_.seed) {}
+    : inner_(std::move(inner)), plan_(std::move(plan)), random_(plan_.seed), readsLeft_(plan_.answeredReads) {}
+
+bool FaultyDrive::Answers(const ScsiCommand& c, ScsiResult& failed) {
+    std::unique_lock lock(holdMutex_);
+    if (resumed_ || readsLeft_ < 0) return true;
+    if (!stopped_) {
+        if (!IsReadOpcode(c.cdb[0])) return true;
+        if (readsLeft_ > 0) {
+            --readsLeft_;
+            return true;
+        }
+        stopped_ = true;  // from this read on, nothing is answered
+    }
+    ++held_;
+    holdChanged_.notify_all();
+    const auto released = [&] { return resumed_; };
+    if (c.timeoutMs > 0)
+        holdChanged_.wait_for(lock, std::chrono::milliseconds(c.timeoutMs), released);
+    else
+        holdChanged_.wait(lock, released);
+    --held_;
+    failed = ScsiResult{};
+    failed.error = ETIMEDOUT;
+    failed.residual = c.dataLength;
+    return false;
+}
+
+bool FaultyDrive::AwaitHeld(int count, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(holdMutex_);
+    return holdChanged_.wait_for(lock, timeout, [&] { return held_.load() >= count; });
+}
+
+void FaultyDrive::Resume() {
+    std::lock_guard lock(holdMutex_);
+    resumed_ = true;
+    holdChanged_.notify_all();
+}
 
 bool FaultyDrive::LoadLayout() {
     if (layoutKnown_) return true;
@@ -132,6 +168,7 @@ void FaultyDrive::Throttle(std::uint32_t sectors) {
 }
 
 ScsiResult FaultyDrive::Execute(const ScsiCommand& c) {
+    if (ScsiResult failed; !Answers(c, failed)) return failed;
     std::lock_guard lock(mutex_);
     ++commands_;
     if (plan_.latency.count() > 0) std::this_thread::sleep_for(plan_.latency);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -45,6 +46,9 @@ struct FaultPlan {
     // Refused below the device with EPERM, as the kernel refuses vendor opcodes to a user without raw I/O rights.
     std::vector<std::uint8_t> deniedOpcodes;
     DriveDialect dialect;
+    // Reads answered before the drive stops answering anything, from the next read on (-1: it never stops). A
+    // command it does not answer is held until its time-out or until Resume(), and then fails as timed out.
+    int answeredReads = -1;
 };
 
 class FaultyDrive : public ScsiDevice {
@@ -58,9 +62,17 @@ public:
     std::uint64_t Commands() const { return commands_.load(); }
     // Displacement of the latest audio read, in sample frames.
     int LastDisplacement() const { return lastDisplacement_.load(); }
+    // Commands held unanswered right now.
+    int Held() const { return held_.load(); }
+    // Waits at most `timeout` until at least `count` commands are held.
+    bool AwaitHeld(int count, std::chrono::milliseconds timeout);
+    // Lets every held command fail now, and every later one answer again.
+    void Resume();
 
 private:
     bool LoadLayout();
+    // False when the drive does not answer this command: it was held, and failed as timed out.
+    bool Answers(const ScsiCommand& c, ScsiResult& failed);
     bool IsAudio(std::int32_t lba, std::uint32_t count) const;
     ScsiResult ReadAudio(const ScsiCommand& c, std::int32_t lba, std::uint32_t count);
     void Throttle(std::uint32_t sectors);
@@ -79,6 +91,12 @@ private:
     std::atomic<std::uint64_t> sectorsRead_{0};
     std::atomic<std::uint64_t> commands_{0};
     std::atomic<int> lastDisplacement_{0};
+    std::mutex holdMutex_;
+    std::condition_variable holdChanged_;
+    int readsLeft_ = -1;  // under holdMutex_
+    bool stopped_ = false;
+    bool resumed_ = false;
+    std::atomic<int> held_{0};
 };
 
 }  // namespace quorvel::testing

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <tuple>
 
@@ -159,6 +161,42 @@ TEST(Reader, OutputIsCutToTheSectorsAskedFor) {
     EXPECT_EQ(Korvane_ReadCDDASectors(&missing, nullptr, nullptr), CDDA_CANNOT_OPEN);
     struct stat st {};
     EXPECT_NE(stat(bench.Path("missing.wav").c_str(), &st), 0);
+}
+
+// A write that fails part way into a file filled in place leaves that file with a header true to the audio
+// that reached it, as any other failure after the first block does. The file size limit stands in for a
+// failing disk: writes past it fail.
+TEST(Reader, FailedWriteInPlaceLeavesAHeaderTrueToTheData) {
+    ReaderBench bench;
+    bench.Use(Transport::Adapter, bench.DriveOver(kSmallDisc));
+    const std::string path = bench.Path("out.wav");
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    constexpr rlim_t kLimit = 44 + 30 * 2352 + 1001;  // inside a block, not on a frame
+    for (int mode : {0, 2, 3}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << mode);
+        {
+            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(posix_fallocate(fd, 0, 44 + 100 * 2352), 0);
+            ASSERT_EQ(::close(fd), 0);
+        }
+        auto request = bench.Request(0, 100, mode);
+        request.WriteInPlace = 1;
+        struct rlimit small = saved;
+        small.rlim_cur = kLimit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const std::int32_t result = Korvane_ReadCDDASectors(&request, nullptr, nullptr);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+        EXPECT_EQ(result, CDDA_WRITE_FAILED);
+        const auto audio = WavAudio(path);
+        ASSERT_FALSE(audio.empty()) << "the header does not describe the file";
+        EXPECT_EQ(audio.size() % 4, 0u);
+        EXPECT_LE(audio.size(), kLimit - 44);
+        EXPECT_TRUE(audio == std::vector<std::uint8_t>(bench.Bin().begin(), bench.Bin().begin() + audio.size()));
+    }
+    std::signal(SIGXFSZ, previous);
 }
 
 TEST(Reader, SwitchesToRawBlocksAndBack) {

@@ -1,7 +1,9 @@
 // The gateway over a transport set by the test: copies, bounds, completion and abandoned commands.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "KorvaneACM.h"
@@ -267,6 +269,37 @@ TEST_F(GatewayBindingTest, PassThroughWithDrivesCarriesGatewayCommands) {
     EXPECT_EQ(std::memcmp(inquiry.HA_ManagerId, "Quorvel! ASPIHAL", 16), 0);
     EXPECT_EQ(std::memcmp(inquiry.HA_Identifier, "SCSI card    0\0\0", 16), 0);
     EXPECT_EQ(inquiry.HA_Unique[3], 8);
+}
+
+// The image drive companion installed and no image named: it loads and reports no adapters, so the drive layer
+// starts the pass-through. A command sent before that start must not tie the gateway to the companion.
+TEST_F(GatewayBindingTest, PassThroughTakesOverOnceItFindsDrives) {
+    const char* build = std::getenv("QUORVEL_BUILD_DIR");
+    std::error_code error;
+    const std::string tree =
+        build && *build ? std::string(build)
+                        : std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path().string();
+    unsetenv("QUORVEL_DISC_IMAGES");
+    korvane::SetManagerNameForTesting(tree + "/lib/quorvel/wnaspi32.so");
+    fake.Add("/dev/sr0");
+    korvane::SetPassThroughForTesting(korvane::test::ListerOf({korvane::test::DriveAt("sr0", 6)}, &listings),
+                                      fake.System());
+    const auto inquiry = [] {
+        auto request = ExecBlock(36);
+        request.CDBByte[0] = 0x12;
+        request.CDBByte[4] = 36;
+        request.SRB_CDBLen = 6;
+        std::uint8_t data[36] = {};
+        const std::uint32_t sent = Korvane_SendASPI32Command(&request, data, reinterpret_cast<void*>(&CountPost));
+        Korvane_GetBuffer(&request, data);
+        return std::make_pair(sent, request.SRB_Status);
+    };
+    EXPECT_NE(inquiry().second, SS_COMP) << "the companion has no drive to answer";
+    ASSERT_EQ(NTSCSIInit(), 1);
+    const auto [sent, status] = inquiry();
+    EXPECT_EQ(sent, SS_PENDING);
+    EXPECT_EQ(status, SS_COMP);
+    EXPECT_EQ(korvane::BoundTransport(), &NTSCSISendASPI32Command);
 }
 
 }  // namespace
