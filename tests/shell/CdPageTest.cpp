@@ -497,6 +497,40 @@ TEST_F(CdPageCddbTest, ManualLookupNamesTheDisc) {
     EXPECT_TRUE(page_->isEnabled());
 }
 
+// A server that refuses the query and hangs up: one error box, in the server's words, over the CDDB window,
+// and the page is usable again once it is dismissed.
+TEST_F(CdPageCddbTest, ManualLookupRefusedShowsOneBox) {
+    Open({{TrackKind::Music, 300}, {TrackKind::Music, 225}}, {}, {});
+    StartServer();
+    server_->SetQueryAnswer("432 No connections allowed: 10 users allowed, 10 currently active", true);
+    class SlowReader final : public UserQuestions {
+    public:
+        QStringList told;
+        Answer Ask(const QString&, const QString& text, Buttons, MessageIcon) override {
+            told << text;
+            return Answer::No;
+        }
+        // A message box runs window events until the user has read it.
+        void ShowMessage(const QString&, const QString& text, MessageIcon) override {
+            told << text;
+            WaitFor(600);
+        }
+    } questions;
+    SetUserQuestions(&questions);
+    const auto guard = qScopeGuard([this] { SetUserQuestions(&messages_); });
+    const AlbumRecord before = CurrentDisc;
+    CddbLookups lookups(page_.get(), page_.get());
+    lookups.Timer()->stop();
+    lookups.ManualLookup();
+    ASSERT_EQ(questions.told.size(), 1) << questions.told.join(u'|').toStdString();
+    EXPECT_TRUE(questions.told[0].contains(QStringLiteral("432 No connections allowed")))
+        << questions.told[0].toStdString();
+    EXPECT_EQ(CurrentDisc.AlbumTitle, before.AlbumTitle);
+    EXPECT_TRUE(page_->isEnabled());
+    WaitFor(300);
+    EXPECT_EQ(questions.told.size(), 1);
+}
+
 TEST_F(CdPageCddbTest, BackgroundResultForARemovedDiscIsStoredButNotShown) {
     Open({{TrackKind::Music, 300}, {TrackKind::Music, 225}}, {}, {});
     StartServer();
