@@ -25,6 +25,8 @@
 #include "cd/drives/CdRom.h"
 #include "cd/drives/DriveLayer.h"
 #include "cd/drives/Player.h"
+#include "cd/pool/AudioQueueFile.h"
+#include "cd/pool/QueueJournal.h"
 #include "desktop/Wait.h"
 #include "foundation/MainFormLink.h"
 #include "scsi/Gateway.h"
@@ -529,6 +531,32 @@ TEST_F(CdPageCddbTest, ManualLookupRefusedShowsOneBox) {
     EXPECT_TRUE(page_->isEnabled());
     WaitFor(300);
     EXPECT_EQ(questions.told.size(), 1);
+}
+
+// A title far longer than the queue file's field, well within what a CDDB reply may carry: the disc is named
+// with all of it, and sending the track to the audio queue stores as much as the field holds.
+TEST_F(CdPageCddbTest, OverLongCddbTitleGoesToTheAudioQueueCut) {
+    Open({{TrackKind::Music, 300}, {TrackKind::Music, 225}}, {}, {});
+    StartServer();
+    const QString title(225000, QLatin1Char('a'));
+    server_->AddDisc(ServerDisc(QStringLiteral("Volt / Night Current"), {title, QStringLiteral("Grid")}));
+    const auto emptyPool = qScopeGuard([] {
+        LiveAudioPool().Items.clear();
+        NotifyAudioPoolChanged(LiveAudioPool());
+    });
+    AppSettings.AutoTag.AutoTAG = true;
+    AppSettings.AutoTag.ID3AutoAuto.fill(true);  // the tags come from the disc's titles
+    CddbLookups lookups(page_.get(), page_.get());
+    lookups.Timer()->stop();
+    lookups.ManualLookup();
+    ASSERT_TRUE(CurrentDisc.Tracks[1].Title == title) << CurrentDisc.Tracks[1].Title.size();
+    page_->TrackList()->selectAll();
+    page_->SendToAudioQueue();
+    AudioPool stored;
+    ASSERT_EQ(LoadAudioQueue(stored, AudioQueueFilePath()), 0);
+    ASSERT_EQ(stored.Count(), 2);
+    EXPECT_TRUE(stored.At(1).TagInfo.SongTitle == title.left(65535)) << stored.At(1).TagInfo.SongTitle.size();
+    EXPECT_EQ(stored.At(2).TagInfo.SongTitle, QStringLiteral("Grid"));
 }
 
 TEST_F(CdPageCddbTest, BackgroundResultForARemovedDiscIsStoredButNotShown) {
