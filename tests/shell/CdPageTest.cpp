@@ -5,18 +5,25 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include "CddbServer.h"
+#include "KorvaneACM.h"
 #include "ServerDisc.h"
 #include "ShellFixture.h"
 #include "SyntheticDisc.h"
@@ -31,6 +38,7 @@
 #include "foundation/MainFormLink.h"
 #include "scsi/Gateway.h"
 #include "scsi/PassThrough.h"
+#include "scsi/Transport.h"
 #include "shell/main/RunningJob.h"
 #include "shell/main/frmMain.h"
 #include "shell/options/OptionsHost.h"
@@ -471,6 +479,76 @@ TEST_F(CdPageTest, CddbAsksForAnAddressFromEachCommand) {
     window.menuBar()->findChild<QAction*>(QStringLiteral("mnuCDCDDB"))->trigger();
     EXPECT_EQ(questions.asked, QStringList(3, GetText(1164)));
     window.Unload();
+}
+
+// The ASPI manager behind commands that take their time: each command is completed 300 ms late, from the
+// manager's own thread, and the first one brings a close of the window while it is waited for.
+class LateCommands {
+public:
+    static void Install(QWidget* window) {
+        inner_ = korvane::BoundTransport();
+        window_ = window;
+        closePosted_ = false;
+        korvane::SetTransportForTesting(&Send);
+    }
+    static void Remove() {
+        korvane::SetTransportForTesting(nullptr);
+        WaitUntil([] { return inFlight_.load() == 0; }, 10000);
+    }
+
+private:
+    static std::uint32_t Send(void* request) {
+        auto* block = static_cast<std::uint8_t*>(request);
+        if (block[0] != SC_EXEC_SCSI_CMD) return inner_(request);
+        if (!closePosted_.exchange(true))
+            QMetaObject::invokeMethod(
+                window_, [] { window_->close(); }, Qt::QueuedConnection);
+        void* post = nullptr;
+        std::memcpy(&post, block + offsetof(SRB_ExecSCSICmd, SRB_PostProc), sizeof post);
+        post_ = reinterpret_cast<ASPIPostProc>(post);
+        void* late = reinterpret_cast<void*>(&Late);
+        std::memcpy(block + offsetof(SRB_ExecSCSICmd, SRB_PostProc), &late, sizeof late);
+        ++inFlight_;
+        const std::uint32_t status = inner_(request);
+        if (status != SS_PENDING) --inFlight_;
+        return status;
+    }
+    static void Late(void* block) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        post_(block);
+        --inFlight_;
+    }
+    static inline SendASPI32CommandProc inner_ = nullptr;
+    static inline ASPIPostProc post_ = nullptr;
+    static inline QPointer<QWidget> window_;
+    static inline std::atomic<bool> closePosted_{false};
+    static inline std::atomic<int> inFlight_{0};
+};
+
+// A close that comes while the CD poll waits for a drive command must not make the shut-down wait on that
+// command, which cannot end before the shut-down returns: the shut-down goes on once the command is back,
+// long before the drive wait would give up.
+TEST_F(CdPageTest, CloseDuringADriveCommandShutsDownOnceItIsBack) {
+    disc_ = testing::MakeSyntheticDisc(home_.path().toStdString(), TwoSongsAndData(), "Album", "Artist");
+    ::setenv("QUORVEL_DISC_IMAGES", disc_.cuePath.c_str(), 1);
+    AppSettings.CD.CDRIPOutPath = AppSettings.Compression.DestinationPath = home_.path();
+    frmMain window;
+    window.Load();
+    window.SwitchModule(QStringLiteral("CDRIPPER"));
+    ASSERT_FALSE(CurrentDisc.CDDBId.isEmpty());
+    ASSERT_TRUE(window.isVisible());
+    LateCommands::Install(&window);
+    const auto restore = qScopeGuard([] { LateCommands::Remove(); });
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(WaitUntil([&] { return !window.isVisible(); }, 60000), WaitResult::Done);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_FALSE(ASPIBusy());
+    QFile log(AppSettings.General.LogFilePath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(lines.contains(QStringLiteral("Shut-down waits for the drive"))) << lines.toStdString();
+    EXPECT_EQ(lines.count(QStringLiteral("Shutting down Quorvel!")), 1);
 }
 
 class CdPageCddbTest : public CdPageTest {
