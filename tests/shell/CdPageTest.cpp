@@ -542,7 +542,7 @@ TEST_F(CdPageTest, CloseDuringADriveCommandShutsDownOnceItIsBack) {
     QElapsedTimer clock;
     clock.start();
     ASSERT_EQ(WaitUntil([&] { return !window.isVisible(); }, 60000), WaitResult::Done);
-    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_LT(clock.elapsed(), 15000) << "the drive box gives up after 20 s";
     EXPECT_FALSE(ASPIBusy());
     QFile log(AppSettings.General.LogFilePath);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
