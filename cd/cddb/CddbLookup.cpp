@@ -65,10 +65,11 @@ void CddbLookup::RequestCDDB(const QString& tocText, bool useBadCDDBId) {
     if (busy_) return;
     busy_ = true;
     if (!haveSettings_) settings_ = AppSettings.CDDB;
-    ready_ = success_ = tcpError_ = multipleAnswers_ = connectedOnce_ = readingList_ = choosing_ = false;
+    ready_ = ended_ = success_ = tcpError_ = multipleAnswers_ = connectedOnce_ = readingList_ = choosing_ = false;
     album_.Clear();
     matches_.clear();
     errorText_.clear();
+    message_.clear();
     sourceToc_ = tocText;
     query_ = StandardDiscQuery(tocText);
     currentId_ = query_.TrackCount > 0 ? query_.IdText() : QString();
@@ -134,7 +135,7 @@ void CddbLookup::SendQuery() {
 }
 
 void CddbLookup::OnLine(const QByteArray& bytes) {
-    if (ready_) return;
+    if (ended_) return;
     const QString line = DecodeReplyLine(bytes);
     if (host_)
         host_->LogDialogue(
@@ -231,7 +232,7 @@ void CddbLookup::TakeMatches() {
 }
 
 void CddbLookup::SelectMatch(int index) {
-    if (ready_ || index < 0 || index >= static_cast<int>(matches_.size())) return;
+    if (ended_ || index < 0 || index >= static_cast<int>(matches_.size())) return;
     if (step_ != kStepQueryReply && step_ != kStepChoose) return;
     choosing_ = false;
     const CddbMatch& match = matches_[static_cast<std::size_t>(index)];
@@ -246,7 +247,8 @@ void CddbLookup::ReadSelection() {
 }
 
 void CddbLookup::NoMatch(const QString& text) {
-    if (host_ && !hidden_) host_->ShowMessage(false, text.isEmpty() ? GetText(kTextNoMatchFound) : text);
+    message_ = text.isEmpty() ? GetText(kTextNoMatchFound) : text;
+    messageIsError_ = false;
     FinishDialogue();
 }
 
@@ -261,7 +263,7 @@ void CddbLookup::FinishDialogue() {
 }
 
 void CddbLookup::OnDisconnected() {
-    if (ready_) return;
+    if (ended_) return;
     // After "quit" the server may close before or instead of saying goodbye.
     if (step_ == kStepQuitReply) return End();
     if (choosing_) return;  // an HTTP server closes between requests
@@ -273,29 +275,41 @@ void CddbLookup::Error(int step, const QString& details) {
 }
 
 void CddbLookup::Fail(const QString& text) {
-    if (ready_) return;
+    if (ended_) return;
     if (step_ == kStepQuitReply) return End();  // the record is in; a lost goodbye changes nothing
     errorText_ = text;
     success_ = false;
     tcpError_ = true;
-    if (host_ && !hidden_) host_->ShowMessage(true, text);
+    message_ = text;
+    messageIsError_ = true;
     End();
 }
 
 void CddbLookup::Cancel() {
-    if (ready_) return;
+    if (ended_) return;
     success_ = false;
     tcpError_ = true;
+    message_.clear();
     End();
 }
 
 void CddbLookup::End() {
-    if (ready_) return;
+    if (ended_) return;
+    ended_ = true;
     transport_.Close();
     SetStep(kStepDone);
+    choosing_ = false;
+    // Told from the event loop, once the socket and its timers are gone: a box shown from inside the handler
+    // that ended the lookup would run events under a socket that no longer exists, and a late signal of the
+    // connection could open a second box over the first.
+    QMetaObject::invokeMethod(this, &CddbLookup::Report, Qt::QueuedConnection);
+}
+
+void CddbLookup::Report() {
+    if (ready_ || !ended_) return;
+    if (host_ && !hidden_ && !message_.isEmpty()) host_->ShowMessage(messageIsError_, message_);
     busy_ = false;
     ready_ = true;
-    choosing_ = false;
     if (waitEvent_ != kNoEvent) SetEvent(waitEvent_);
     emit Finished();
 }

@@ -34,7 +34,7 @@ public:
     // Starts the lookup of a TOC text (track starts, then the lead-out). A second request while one runs is
     // ignored. The query carries the disc's standard id, whatever `useBadCDDBId` says.
     void RequestCDDB(const QString& tocText, bool useBadCDDBId);
-    // Ends the lookup as failed.
+    // Ends the lookup as failed. It is Ready once the event loop has run.
     void Cancel();
     // The user's choice among the matches offered (0-based).
     void SelectMatch(int index);
@@ -45,6 +45,7 @@ public:
     void SetWaitEvent(EventHandle event) { waitEvent_ = event; }
     EventHandle WaitEvent() const { return waitEvent_; }
 
+    // The lookup has ended and told the host its error or notice, if it had one.
     bool Ready() const { return ready_; }
     bool Success() const { return success_; }
     bool TCPError() const { return tcpError_; }
@@ -73,6 +74,7 @@ private:
     void Error(int step, const QString& details);
     void Fail(const QString& text);
     void End();
+    void Report();
     void Status(const QString& text);
     void SetStep(int step);
 
@@ -84,7 +86,8 @@ private:
     EventHandle waitEvent_ = kNoEvent;
 
     bool busy_ = false;
-    bool ready_ = false;
+    bool ended_ = false;  // the connection is closed and no step runs any more
+    bool ready_ = false;  // the ending was reported
     bool success_ = false;
     bool tcpError_ = false;
     bool multipleAnswers_ = false;
@@ -102,6 +105,9 @@ private:
     QStringList xmcd_;
     cAlbumEntry album_;
     QString errorText_;
+    // What the host is told once the lookup has ended: an error, or the notice that no disc matched.
+    QString message_;
+    bool messageIsError_ = false;
 };
 
 }  // namespace quorvel

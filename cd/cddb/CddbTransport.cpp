@@ -162,8 +162,11 @@ bool CddbTransport::TakeHeaderLine(const QByteArray& line) {
 }
 
 void CddbTransport::OnDisconnected() {
+    const quint64 generation = generation_;
     DeliverLines(true);
-    if (!socket_) return;  // the lookup closed it meanwhile
+    // The last line may have ended the lookup, or (HTTP) made it open the connection of its next request,
+    // which is not the one that closed.
+    if (!socket_ || generation != generation_) return;
     if (refused_) {
         const QString text = refusal_.contains(QLatin1Char('<')) ? HtmlToText(refusal_) : refusal_;
         Fail(text.trimmed());

@@ -1,5 +1,7 @@
 #include "cd/drives/DriveLayer.h"
 
+#include <QPointer>
+
 #include <atomic>
 #include <utility>
 
@@ -36,7 +38,8 @@ struct LayerState {
     bool initialised = false;
     bool emulationStarted = false;
     bool copiedToSettings = false;
-    std::atomic<bool> busy{false};
+    std::atomic<int> busy{0};  // guarded procedures under way: they nest when a wait runs window events
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> whenIdle;
     QString lastCaller;
     int lastError = 0;
     DriveTransport transport = DriveTransport::None;
@@ -224,18 +227,34 @@ QString DriveSectionName(const DriveRecord& drive) {
 
 void ASPIEnterBusy(const QString& caller) {
     LayerState& s = State();
-    if (s.busy.load())
+    if (s.busy.load() > 0)
         CurrentUserQuestions().ShowMessage(QString::fromLatin1(kProgramTitle),
                                            QStringLiteral("ASPI busy error\r\n\r\nDebug info: ASPIBUSY at module:") +
                                                caller + QStringLiteral("  Last ASPI caller: ") + s.lastCaller,
                                            MessageIcon::Information);
     s.lastCaller = caller;
-    s.busy.store(true);
+    ++s.busy;
 }
 
-void ASPILeaveBusy() { State().busy.store(false); }
-bool ASPIBusy() { return State().busy.load(); }
+void ASPILeaveBusy() {
+    LayerState& s = State();
+    // A procedure that entered while another one waited leaves the outer one's guard in place.
+    if (--s.busy > 0) return;
+    s.busy.store(0);
+    for (auto& [context, call] : std::exchange(s.whenIdle, {}))
+        if (context) QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
+}
+
+bool ASPIBusy() { return State().busy.load() > 0; }
 bool ASPICommandPending() { return CommandPending(); }
+
+void CallWhenDriveLayerIdle(QObject* context, std::function<void()> call) {
+    LayerState& s = State();
+    if (s.busy.load() > 0)
+        s.whenIdle.emplace_back(context, std::move(call));
+    else
+        QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
+}
 
 bool ASPIInitialize() {
     LayerState& s = State();
@@ -441,7 +460,8 @@ void ResetDriveLayerForTesting() {
     s.initialised = false;
     s.emulationStarted = false;
     s.copiedToSettings = false;
-    s.busy.store(false);
+    s.busy.store(0);
+    s.whenIdle.clear();
     s.lastCaller.clear();
     s.lastError = 0;
     s.transport = DriveTransport::None;

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "cd/parse/DriveAnswers.h"
 #include "os/CdDrives.h"
 #include "os/SgIo.h"
+
+class QObject;
 
 namespace quorvel {
 
@@ -51,11 +54,16 @@ bool ASPIResetDevice(int adapter, int target, int lun);
 bool ASPIResetDrive();
 MMCCapabilities ASPIGetMMCCapabilities();
 
-// The busy guard: re-entry tells the user (with the caller names) and goes on.
+// The busy guard: re-entry tells the user (with the caller names) and goes on. The layer stays busy until the
+// outermost guarded procedure has left.
 void ASPIEnterBusy(const QString& caller);
 void ASPILeaveBusy();
 bool ASPIBusy();
 bool ASPICommandPending();
+// Runs `call` from the event loop, in `context`'s thread, once no guarded procedure is under way: soon when
+// none is, else after the outermost one has left. The procedures run on the user-interface thread and wait
+// for their commands with window events running, so what those events start cannot wait for them to end.
+void CallWhenDriveLayerIdle(QObject* context, std::function<void()> call);
 
 class BusyScope {
 public:

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -29,6 +31,29 @@ constexpr qint64 kMaxQueueFileBytes = 256LL * 1024 * 1024;
 constexpr std::size_t kMaxTextBytes = 0xFFFF;
 constexpr int kTextQueueUnreadable = 1580;
 
+std::size_t StoredSize(const QString& text, qsizetype length) {
+    return static_cast<std::size_t>(EncodeStoredText(text.left(length)).size());
+}
+
+// The longest start of `text` whose stored form fits a text field, ending on a character boundary. The stored
+// size grows with the length (a start that fits Windows-1252 takes a byte a character, UTF-8 at least that),
+// so the length is searched for.
+QString FittingPrefix(const QString& text) {
+    qsizetype fits = 0;
+    qsizetype tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const qsizetype middle = fits + (tooLong - fits) / 2;
+        if (StoredSize(text, middle) <= kMaxTextBytes)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    boundaries.setPosition(fits);
+    if (!boundaries.isAtBoundary()) fits = std::max<qsizetype>(0, boundaries.toPreviousBoundary());
+    return text.left(fits);
+}
+
 class Writer {
 public:
     void U16(std::uint16_t v) {
@@ -46,7 +71,7 @@ public:
     void Text(const QString& text) {
         QByteArray t = EncodeStoredText(text);
         // A text is cut between characters rather than made to lie about its length.
-        while (static_cast<std::size_t>(t.size()) > kMaxTextBytes) t = EncodeStoredText(text.left(text.size() / 2));
+        if (static_cast<std::size_t>(t.size()) > kMaxTextBytes) t = EncodeStoredText(FittingPrefix(text));
         U16(static_cast<std::uint16_t>(t.size()));
         bytes.insert(bytes.end(), t.begin(), t.end());
     }

@@ -4,7 +4,6 @@
 
 #include "cd/autocddb/CDDBAutomatic.h"
 #include "cd/drives/DriveLayer.h"
-#include "desktop/Wait.h"
 #include "foundation/Log.h"
 #include "foundation/PowerActions.h"
 #include "foundation/ProgramSettings.h"
@@ -29,17 +28,35 @@ constexpr int kTextPowerOffFailed = 1227;
 // How long the shut-down waits for a drive command that does not come back.
 constexpr int kDriveWaitSeconds = 20;
 
-void WaitForDriveCommands() {
-    if (!ASPIBusy() && !ASPICommandPending()) return;
-    frmNotify box;
-    PrepareNotifyForm(box);
-    box.ActiveBox(QStringLiteral(" "), QStringLiteral("ASPI in progress... Waiting..."), 0, true, kDriveWaitSeconds);
-    box.SetSoftLoad(true);
-    WaitUntil([&box] { return (!ASPIBusy() && !ASPICommandPending()) || !box.IsLoaded(); });
-    box.Unload();
-}
-
 }  // namespace
+
+// Every drive procedure runs on this thread and waits for its command with window events running, so a close
+// that finds one under way came from inside its wait: waiting for it here would wait on itself. The box says
+// what the shut-down waits for; the close is refused and comes back once the procedure has left, or once the
+// box has given up on a drive that does not answer, and then the shut-down goes on.
+bool frmMain::DriveCommandsDone() {
+    const bool done = !ASPIBusy() && !ASPICommandPending();
+    if (done || (driveWait_ && !driveWait_->IsLoaded())) {
+        if (driveWait_) {
+            driveWait_->disconnect(this);
+            driveWait_->Unload();
+        }
+        driveWait_.reset();
+        return true;
+    }
+    if (!driveWait_) {
+        driveWait_ = std::make_unique<frmNotify>();
+        PrepareNotifyForm(*driveWait_);
+        driveWait_->ActiveBox(QStringLiteral(" "), QStringLiteral("ASPI in progress... Waiting..."), 0, true,
+                              kDriveWaitSeconds);
+        connect(driveWait_.get(), &frmNotify::Unloaded, this,
+                [this] { QTimer::singleShot(0, this, [this] { close(); }); });
+        driveWait_->SetSoftLoad(true);
+        LogWrite(kLogProgram, QStringLiteral("Shut-down waits for the drive"), 3);
+    }
+    CallWhenDriveLayerIdle(this, [this] { close(); });
+    return false;
+}
 
 bool frmMain::Unload() {
     const QString title = QString::fromUtf8(kProgramTitle);
@@ -56,10 +73,10 @@ bool frmMain::Unload() {
         LogWrite(kLogProgram, QStringLiteral("Shut-down waits for the running job to stop"), 3);
         return false;
     }
+    if (!DriveCommandsDone()) return false;
     unloading_ = true;
     cdRipper_->TearDown();
     SaveAudioQueue();
-    WaitForDriveCommands();
 
     const QWidgetList others = QApplication::topLevelWidgets();
     for (auto it = others.crbegin(); it != others.crend(); ++it)

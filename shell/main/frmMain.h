@@ -25,6 +25,7 @@ class AudioPoolPage;
 class CdRipperPage;
 class CddbLookups;
 class FileBrowser;
+class frmNotify;
 class MainMenus;
 class PoolJobWindows;
 class PropertiesBeside;
@@ -57,7 +58,7 @@ public:
     void Load();
     bool Loaded() const { return loaded_; }
     // The orderly shut-down. False when it was refused: a window that must be closed first is open, or a running
-    // job was asked to stop, after which the window closes by itself.
+    // job was asked to stop or a drive command is still out, after which the window closes by itself.
     bool Unload();
     bool Unloading() const { return unloading_; }
 
@@ -119,6 +120,7 @@ private:
     void RestorePlacement();
     void FitMinimumSize();
     void StorePlacement();
+    bool DriveCommandsDone();
 
     FileBrowser* browser_ = nullptr;
     TagEditorPage* tagEditor_ = nullptr;
@@ -140,6 +142,7 @@ private:
     MainMenus* menus_ = nullptr;
     PropertiesBeside* properties_ = nullptr;
     std::unique_ptr<PoolJobWindows> poolJobs_;
+    std::unique_ptr<frmNotify> driveWait_;  // the shut-down's box while a drive command is out
 };
 
 }  // namespace quorvel

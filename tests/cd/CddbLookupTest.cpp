@@ -49,6 +49,8 @@ public:
     void LogDialogue(bool, const QString&) override {}
     void ShowMessage(bool isError, const QString& text) override {
         Messages << (isError ? "error: " : "note: ") + text;
+        // A message box runs window events until the user has read it.
+        if (BoxMs > 0) WaitFor(BoxMs);
     }
     void ChooseMatch(const std::vector<CddbMatch>& matches) override {
         Offered = matches;
@@ -57,6 +59,7 @@ public:
     CddbLookup* Lookup = nullptr;
     int Choice = -1;
     int ChoiceDelayMs = 0;  // how long the user looks at the list
+    int BoxMs = 0;          // how long the user takes to dismiss a message
     std::vector<CddbMatch> Offered;
     QStringList Messages;
     QString Contact;
@@ -193,6 +196,46 @@ TEST_P(CddbLookupTest, NoMatchIsNoErrorAndRefusalsShowTheServersWords) {
     EXPECT_TRUE(refused.ErrorText().contains(QLatin1String("unregistered client")))
         << refused.ErrorText().toStdString();
     ASSERT_EQ(host_.Messages.size(), 1);
+}
+
+// A refusal (or garbage) in answer to the query, with the connection left open or closed after it: the lookup
+// ends before it tells the user, so neither the silence limit nor the close can add a second box while the
+// first is up, and the box shows the server's own words.
+TEST_P(CddbLookupTest, RefusedQueryGivesOneBoxWithTheServersWords) {
+    const std::pair<QByteArray, bool> answers[] = {
+        {"432 No connections allowed: 10 users allowed, 10 currently active", false},
+        {"432 No connections allowed: 10 users allowed, 10 currently active", true},
+        {"xyzzy %$# not a reply", false},
+    };
+    host_.BoxMs = 600;
+    for (const auto& [line, close] : answers) {
+        server_->SetQueryAnswer(line, close);
+        host_.Messages.clear();
+        CddbLookup lookup(&host_);
+        lookup.SetSettings(settings_);
+        lookup.SetSilenceLimitMs(150);
+        lookup.RequestCDDB(QString::fromLatin1(kToc), true);
+        ASSERT_EQ(WaitUntil([&] { return lookup.Ready(); }, 20000), WaitResult::Done);
+        EXPECT_TRUE(lookup.TCPError());
+        EXPECT_FALSE(lookup.Success());
+        ASSERT_EQ(host_.Messages.size(), 1) << host_.Messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(host_.Messages[0].startsWith(QLatin1String("error: ")));
+        EXPECT_TRUE(host_.Messages[0].contains(QString::fromLatin1(line))) << host_.Messages[0].toStdString();
+        EXPECT_EQ(lookup.ErrorText(), host_.Messages[0].mid(7));
+        WaitFor(300);  // past the silence limit: nothing more comes
+        EXPECT_EQ(host_.Messages.size(), 1);
+    }
+}
+
+// The last line of an HTTP reply may end with the connection instead of a line break.
+TEST_P(CddbLookupTest, HttpReplyWithoutAFinalLineBreakIsComplete) {
+    if (GetParam() == Route::Cddbp) GTEST_SKIP() << "a cddbp server keeps the connection open after a reply";
+    server_->AddDisc(Disc());
+    server_->SetNoFinalLineBreak(true);
+    Run();
+    ASSERT_TRUE(lookup_.Success()) << lookup_.ErrorText().toStdString();
+    EXPECT_EQ(lookup_.AlbumItem().AlbumTitle(), QLatin1String("Night Current"));
+    EXPECT_TRUE(host_.Messages.isEmpty()) << host_.Messages.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(CddbLookupTest, BadServersEndTheLookupWithAnError) {

@@ -2,6 +2,8 @@
 // into the disc record, and the CD-player commands changing the drive's state.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "DriveFixture.h"
 #include "KorvaneACM.h"
 #include "SyntheticDisc.h"
@@ -9,6 +11,7 @@
 #include "cd/drives/CdRom.h"
 #include "cd/drives/Player.h"
 #include "cd/profiles/FillRequest.h"
+#include "foundation/UserQuestions.h"
 
 namespace quorvel {
 namespace {
@@ -151,6 +154,42 @@ TEST_F(ImageDriveTest, FailedTableReadLeavesNoEarlierTable) {
     EXPECT_FALSE(ReadTOC(*SelectedDrive()));
     EXPECT_TRUE(CurrentToc().Tracks.empty());
     EXPECT_EQ(CurrentToc().Disc.TrackCount, 0);
+}
+
+// A guarded procedure entered while another is under way (from inside its wait, say) leaves the outer guard in
+// place, and what waits for the layer to be idle runs from the event loop once the outermost has left.
+TEST_F(ImageDriveTest, TheLayerIsBusyUntilTheOutermostGuardLeaves) {
+    static int argc = 1;
+    static char name[] = "quorvel-test";
+    static char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    class Noted final : public UserQuestions {
+    public:
+        QStringList told;
+        Answer Ask(const QString&, const QString&, Buttons, MessageIcon) override { return Answer::Cancel; }
+        void ShowMessage(const QString&, const QString& text, MessageIcon) override { told << text; }
+    } questions;
+    SetUserQuestions(&questions);
+    QObject context;
+    std::vector<std::string> seen;
+    {
+        BusyScope outer(QStringLiteral("Outer"));
+        CallWhenDriveLayerIdle(&context, [&] { seen.push_back(ASPIBusy() ? "idle call while busy" : "idle call"); });
+        { BusyScope inner(QStringLiteral("Inner")); }
+        seen.push_back(ASPIBusy() ? "busy after inner" : "idle after inner");
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(ASPIBusy());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen, (std::vector<std::string>{"busy after inner", "idle call"}));
+    ASSERT_EQ(questions.told.size(), 1);
+    EXPECT_TRUE(questions.told[0].contains(QStringLiteral("ASPIBUSY at module:Inner  Last ASPI caller: Outer")));
+    // Idle now: the call still comes from the event loop.
+    CallWhenDriveLayerIdle(&context, [&] { seen.push_back("later"); });
+    EXPECT_EQ(seen.size(), 2u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen.back(), "later");
+    SetUserQuestions(nullptr);
 }
 
 TEST_F(ImageDriveTest, CapabilitiesAndSpeeds) {

@@ -157,6 +157,38 @@ TEST_F(PoolQueueTest, FileLayoutAndRoundTrip) {
     EXPECT_TRUE(messages_.shown.empty());
 }
 
+// A text longer than its field holds (65,535 bytes as stored) is cut once, at the last whole character that
+// fits, whichever way it is stored.
+TEST_F(PoolQueueTest, OverLongTextsAreCutToWhatTheFieldHolds) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // four bytes, two UTF-16 units
+    const struct {
+        const char* name;
+        QString text;
+        qsizetype kept;
+    } cases[] = {
+        {"a CDDB title of 225,000 letters", QString(225000, QLatin1Char('a')), 65535},
+        {"exactly full", QString(65535, QLatin1Char('a')), 65535},
+        {"one byte over", QString(65536, QLatin1Char('a')), 65535},
+        {"Windows-1252", QString(70000, QChar(0xE9)), 65535},
+        {"UTF-8, two bytes each", QString(100000, QChar(0x0436)), 32767},
+        {"UTF-8, never half a pair", QLatin1Char('a') + emoji.repeated(20000), 1 + 2 * 16383},
+        {"the start fits Windows-1252", QString(65534, QLatin1Char('a')) + QString(2, QChar(0x0436)), 65534},
+    };
+    const QString path = Path(QStringLiteral("q.que"));
+    for (const auto& c : cases) {
+        AudioPool pool;
+        pool.Items = {CdJob(1, 0, 100)};
+        pool.Items[0].TagInfo.SongTitle = c.text;
+        ASSERT_EQ(SaveAudioQueue(pool, path), 0) << c.name;
+        AudioPool loaded;
+        ASSERT_EQ(LoadAudioQueue(loaded, path), 0) << c.name;
+        ASSERT_EQ(loaded.Count(), 1) << c.name;
+        EXPECT_EQ(loaded.At(1).TagInfo.SongTitle, c.text.left(c.kept)) << c.name;
+        EXPECT_EQ(loaded.At(1).TagInfo.Artist, pool.At(1).TagInfo.Artist) << c.name;
+    }
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
 TEST_F(PoolQueueTest, FilesThatDoNotLoadAreSetAside) {
     AudioPool pool;
     pool.Items = {CdJob(1, 0, 100), FileJob(QStringLiteral("/m/a.wav"))};

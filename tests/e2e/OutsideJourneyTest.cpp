@@ -1,14 +1,16 @@
 // The built program driven from outside, as a user at a desktop would: started on an X display with the demo
 // disc in the image drive, the tracks selected and extracted with the mouse and the keyboard through xdotool,
 // MP3 files that ffprobe accepts, and File > Exit ending the program cleanly with nothing left running.
-// ctest runs it under xvfb-run, which gives it a display of its own.
+// ctest runs it under xvfb-run, which gives it a display of its own; another window like the program's is on it.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QRasterWindow>
 #include <QTemporaryDir>
 
 #include "desktop/Wait.h"
@@ -132,7 +134,9 @@ protected:
         return QDir(home_.filePath(QStringLiteral("mp3"))).entryList({QStringLiteral("*.mp3")}, QDir::Files);
     }
 
-    QTemporaryDir home_;
+    // A home outside the shared temporary folder, as a user's is: the folder tree watches the home's parents,
+    // and a folder that other programs keep changing would keep the window too busy to follow the keys.
+    QTemporaryDir home_{QDir::currentPath() + QStringLiteral("/journey-home-XXXXXX")};
     QString build_;
     QProcessEnvironment env_;
     QByteArray marker_;  // "NAME=VALUE" as the run's processes carry it
@@ -157,10 +161,23 @@ TEST_F(OutsideJourney, FromStartToMp3FilesAndACleanExit) {
                   kStartMs),
               WaitResult::Done);
     ASSERT_EQ(quorvel_.state(), QProcess::Running) << LogText().toStdString();
-    const ToolRun search = Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--pid"), pid, QStringLiteral("--name"), QStringLiteral("Quorvel")});
+    // Another program's window with a name like the program's, opened last, as on a desktop in use.
+    QRasterWindow other;
+    other.setTitle(QStringLiteral("Quorvel notes"));
+    other.setGeometry(1000, 850, 200, 100);
+    other.show();
+    ASSERT_EQ(Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                       QStringLiteral("--pid"), QString::number(QCoreApplication::applicationPid())})
+                  .exitCode,
+              0);
+    // Both conditions: by default xdotool takes a window that meets either.
+    const ToolRun search = Xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--all"),
+                                    QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
+                                    QStringLiteral("--name"), QStringLiteral("Quorvel")});
     ASSERT_EQ(search.exitCode, 0) << "no window of the program appeared";
     const QString window = search.output.split(u'\n').last();
+    ASSERT_EQ(Xdotool({QStringLiteral("getwindowpid"), window}).output.toStdString(), pid.toStdString())
+        << "another program's window was taken";
     ASSERT_EQ(Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}).exitCode, 0);
     const QStringList geometry =
         Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window}).output.split(u'\n');
@@ -233,7 +250,9 @@ TEST_F(OutsideJourney, FromStartToMp3FilesAndACleanExit) {
 }  // namespace quorvel::testing
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // On a display the test opens a window of its own next to the program's; without one it skips.
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

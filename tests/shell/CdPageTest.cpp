@@ -5,18 +5,25 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include "CddbServer.h"
+#include "KorvaneACM.h"
 #include "ServerDisc.h"
 #include "ShellFixture.h"
 #include "SyntheticDisc.h"
@@ -25,10 +32,13 @@
 #include "cd/drives/CdRom.h"
 #include "cd/drives/DriveLayer.h"
 #include "cd/drives/Player.h"
+#include "cd/pool/AudioQueueFile.h"
+#include "cd/pool/QueueJournal.h"
 #include "desktop/Wait.h"
 #include "foundation/MainFormLink.h"
 #include "scsi/Gateway.h"
 #include "scsi/PassThrough.h"
+#include "scsi/Transport.h"
 #include "shell/main/RunningJob.h"
 #include "shell/main/frmMain.h"
 #include "shell/options/OptionsHost.h"
@@ -471,6 +481,76 @@ TEST_F(CdPageTest, CddbAsksForAnAddressFromEachCommand) {
     window.Unload();
 }
 
+// The ASPI manager behind commands that take their time: each command is completed 300 ms late, from the
+// manager's own thread, and the first one brings a close of the window while it is waited for.
+class LateCommands {
+public:
+    static void Install(QWidget* window) {
+        inner_ = korvane::BoundTransport();
+        window_ = window;
+        closePosted_ = false;
+        korvane::SetTransportForTesting(&Send);
+    }
+    static void Remove() {
+        korvane::SetTransportForTesting(nullptr);
+        WaitUntil([] { return inFlight_.load() == 0; }, 10000);
+    }
+
+private:
+    static std::uint32_t Send(void* request) {
+        auto* block = static_cast<std::uint8_t*>(request);
+        if (block[0] != SC_EXEC_SCSI_CMD) return inner_(request);
+        if (!closePosted_.exchange(true))
+            QMetaObject::invokeMethod(
+                window_, [] { window_->close(); }, Qt::QueuedConnection);
+        void* post = nullptr;
+        std::memcpy(&post, block + offsetof(SRB_ExecSCSICmd, SRB_PostProc), sizeof post);
+        post_ = reinterpret_cast<ASPIPostProc>(post);
+        void* late = reinterpret_cast<void*>(&Late);
+        std::memcpy(block + offsetof(SRB_ExecSCSICmd, SRB_PostProc), &late, sizeof late);
+        ++inFlight_;
+        const std::uint32_t status = inner_(request);
+        if (status != SS_PENDING) --inFlight_;
+        return status;
+    }
+    static void Late(void* block) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        post_(block);
+        --inFlight_;
+    }
+    static inline SendASPI32CommandProc inner_ = nullptr;
+    static inline ASPIPostProc post_ = nullptr;
+    static inline QPointer<QWidget> window_;
+    static inline std::atomic<bool> closePosted_{false};
+    static inline std::atomic<int> inFlight_{0};
+};
+
+// A close that comes while the CD poll waits for a drive command must not make the shut-down wait on that
+// command, which cannot end before the shut-down returns: the shut-down goes on once the command is back,
+// long before the drive wait would give up.
+TEST_F(CdPageTest, CloseDuringADriveCommandShutsDownOnceItIsBack) {
+    disc_ = testing::MakeSyntheticDisc(home_.path().toStdString(), TwoSongsAndData(), "Album", "Artist");
+    ::setenv("QUORVEL_DISC_IMAGES", disc_.cuePath.c_str(), 1);
+    AppSettings.CD.CDRIPOutPath = AppSettings.Compression.DestinationPath = home_.path();
+    frmMain window;
+    window.Load();
+    window.SwitchModule(QStringLiteral("CDRIPPER"));
+    ASSERT_FALSE(CurrentDisc.CDDBId.isEmpty());
+    ASSERT_TRUE(window.isVisible());
+    LateCommands::Install(&window);
+    const auto restore = qScopeGuard([] { LateCommands::Remove(); });
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(WaitUntil([&] { return !window.isVisible(); }, 60000), WaitResult::Done);
+    EXPECT_LT(clock.elapsed(), 15000) << "the drive box gives up after 20 s";
+    EXPECT_FALSE(ASPIBusy());
+    QFile log(AppSettings.General.LogFilePath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(lines.contains(QStringLiteral("Shut-down waits for the drive"))) << lines.toStdString();
+    EXPECT_EQ(lines.count(QStringLiteral("Shutting down Quorvel!")), 1);
+}
+
 class CdPageCddbTest : public CdPageTest {
 protected:
     void StartServer() {
@@ -495,6 +575,66 @@ TEST_F(CdPageCddbTest, ManualLookupNamesTheDisc) {
     EXPECT_EQ(Cell(0, CdRipperPage::ColTitle), QStringLiteral("Spark"));
     EXPECT_EQ(Cell(1, CdRipperPage::ColTitle), QStringLiteral("Grid"));
     EXPECT_TRUE(page_->isEnabled());
+}
+
+// A server that refuses the query and hangs up: one error box, in the server's words, over the CDDB window,
+// and the page is usable again once it is dismissed.
+TEST_F(CdPageCddbTest, ManualLookupRefusedShowsOneBox) {
+    Open({{TrackKind::Music, 300}, {TrackKind::Music, 225}}, {}, {});
+    StartServer();
+    server_->SetQueryAnswer("432 No connections allowed: 10 users allowed, 10 currently active", true);
+    class SlowReader final : public UserQuestions {
+    public:
+        QStringList told;
+        Answer Ask(const QString&, const QString& text, Buttons, MessageIcon) override {
+            told << text;
+            return Answer::No;
+        }
+        // A message box runs window events until the user has read it.
+        void ShowMessage(const QString&, const QString& text, MessageIcon) override {
+            told << text;
+            WaitFor(600);
+        }
+    } questions;
+    SetUserQuestions(&questions);
+    const auto guard = qScopeGuard([this] { SetUserQuestions(&messages_); });
+    const AlbumRecord before = CurrentDisc;
+    CddbLookups lookups(page_.get(), page_.get());
+    lookups.Timer()->stop();
+    lookups.ManualLookup();
+    ASSERT_EQ(questions.told.size(), 1) << questions.told.join(u'|').toStdString();
+    EXPECT_TRUE(questions.told[0].contains(QStringLiteral("432 No connections allowed")))
+        << questions.told[0].toStdString();
+    EXPECT_EQ(CurrentDisc.AlbumTitle, before.AlbumTitle);
+    EXPECT_TRUE(page_->isEnabled());
+    WaitFor(300);
+    EXPECT_EQ(questions.told.size(), 1);
+}
+
+// A title far longer than the queue file's field, well within what a CDDB reply may carry: the disc is named
+// with all of it, and sending the track to the audio queue stores as much as the field holds.
+TEST_F(CdPageCddbTest, OverLongCddbTitleGoesToTheAudioQueueCut) {
+    Open({{TrackKind::Music, 300}, {TrackKind::Music, 225}}, {}, {});
+    StartServer();
+    const QString title(225000, QLatin1Char('a'));
+    server_->AddDisc(ServerDisc(QStringLiteral("Volt / Night Current"), {title, QStringLiteral("Grid")}));
+    const auto emptyPool = qScopeGuard([] {
+        LiveAudioPool().Items.clear();
+        NotifyAudioPoolChanged(LiveAudioPool());
+    });
+    AppSettings.AutoTag.AutoTAG = true;
+    AppSettings.AutoTag.ID3AutoAuto.fill(true);  // the tags come from the disc's titles
+    CddbLookups lookups(page_.get(), page_.get());
+    lookups.Timer()->stop();
+    lookups.ManualLookup();
+    ASSERT_TRUE(CurrentDisc.Tracks[1].Title == title) << CurrentDisc.Tracks[1].Title.size();
+    page_->TrackList()->selectAll();
+    page_->SendToAudioQueue();
+    AudioPool stored;
+    ASSERT_EQ(LoadAudioQueue(stored, AudioQueueFilePath()), 0);
+    ASSERT_EQ(stored.Count(), 2);
+    EXPECT_TRUE(stored.At(1).TagInfo.SongTitle == title.left(65535)) << stored.At(1).TagInfo.SongTitle.size();
+    EXPECT_EQ(stored.At(2).TagInfo.SongTitle, QStringLiteral("Grid"));
 }
 
 TEST_F(CdPageCddbTest, BackgroundResultForARemovedDiscIsStoredButNotShown) {

@@ -105,7 +105,8 @@ void CddbServer::HandleCddbpLine(Client* client, const QByteArray& line) {
     }
     QByteArray reply;
     for (const QByteArray& l : Answer(client, line, false)) reply += l + "\r\n";
-    Send(client, reply, false);
+    const bool query = words.size() > 1 && words[0].toLower() == "cddb" && words[1].toLower() == "query";
+    Send(client, reply, query && !queryAnswer_.isEmpty() && closeAfterQuery_);
 }
 
 void CddbServer::HandleHttpRequest(Client* client, const QByteArray& head) {
@@ -138,6 +139,7 @@ void CddbServer::HandleHttpRequest(Client* client, const QByteArray& head) {
         client->greeted = true;
         for (const QByteArray& l : Answer(client, command, true)) body += l + "\r\n";
     }
+    if (noFinalLineBreak_) body.chop(2);
     Send(client, "HTTP/1.0 200 OK\r\nServer: loopback\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n" + body, true);
 }
 
@@ -178,6 +180,7 @@ QList<QByteArray> CddbServer::Answer(Client* client, const QByteArray& command, 
     if (words.value(0).toLower() == "proto") return {"200 CDDB protocol level: current 1, supported 6"};
     if (!client->greeted && !http) return {"409 No handshake"};
     if (fault_ == Fault::Flood) return {QByteArray(kFloodBytes, 'x')};
+    if (verb == "cddb query" && !queryAnswer_.isEmpty()) return {queryAnswer_};
     if (verb == "cddb query") return Query(words);
     if (verb == "cddb read") return Read(words);
     return {"500 Unrecognized command."};

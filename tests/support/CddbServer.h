@@ -46,6 +46,13 @@ public:
     void SetHelloRefusal(const QByteArray& line) { helloRefusal_ = line; }
     // The code of a list of exact matches: 210 as newer servers send, or 211.
     void SetExactListCode(const QByteArray& code) { exactListCode_ = code; }
+    // Answers every query with this line (a refusal, or garbage); a cddbp server then closes when asked to.
+    void SetQueryAnswer(const QByteArray& line, bool thenClose) {
+        queryAnswer_ = line;
+        closeAfterQuery_ = thenClose;
+    }
+    // HTTP: the reply body ends without a line break after its last line, as some servers send it.
+    void SetNoFinalLineBreak(bool on) { noFinalLineBreak_ = on; }
 
     // Every command line (cddbp) or request head (HTTP, proxy) received, in order.
     const QList<QByteArray>& Received() const { return received_; }
@@ -72,6 +79,9 @@ private:
     Fault fault_ = Fault::None;
     QByteArray helloRefusal_;
     QByteArray exactListCode_ = "210";
+    QByteArray queryAnswer_;
+    bool closeAfterQuery_ = false;
+    bool noFinalLineBreak_ = false;
     QList<QByteArray> received_;
     int writes_ = 0;
     std::vector<Client*> clients_;
