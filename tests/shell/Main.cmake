@@ -1,5 +1,5 @@
 # The program's start, main window and shut-down.
-quorvel_test(MainWindowTests SOURCES MainWindowTest.cpp LIBS QuorvelShell Qt6::Test)
+quorvel_test(MainWindowTests SOURCES MainWindowTest.cpp MainWindowViewTest.cpp LIBS QuorvelShell Qt6::Test)
 
 quorvel_test(MainProgramTests SOURCES MainProgramTest.cpp LIBS QuorvelFoundation QuorvelPlatformDesktop)
 add_dependencies(MainProgramTests Quorvel)
