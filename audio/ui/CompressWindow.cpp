@@ -247,7 +247,9 @@ void FormCompress::closeEvent(QCloseEvent* event) {
         rt.CompressWindowOpen = false;
         running_ = false;
     }
-    rt.CompressWindowRect = {x(), y(), width(), height()};
+    // The client area's place, as Load gives it back.
+    const QRect place = geometry();
+    rt.CompressWindowRect = {place.x(), place.y(), place.width(), place.height()};
     NotifyStyleUnload();
     SetSoftLoad(false);
     event->accept();

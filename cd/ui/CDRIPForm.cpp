@@ -170,14 +170,17 @@ void CDRIPForm::showEvent(QShowEvent* event) {
     if (placed_) return;
     placed_ = true;
     const WindowRect& r = AppSettings.Runtime.RipWindowRect;
+    // The place of the client area: a window about to be framed cannot know its frame yet, so a frame's place
+    // given to it would put it one title bar higher each time.
     if (r[2] || r[3])
-        move(r[0], r[1]);
+        setGeometry(QRect(QPoint(r[0], r[1]), size()));
     else if (ParentForm())
         CenterForm(this, ParentForm());
 }
 
 void CDRIPForm::Unload() {
-    AppSettings.Runtime.RipWindowRect = {x(), y(), width(), height()};
+    const QRect place = geometry();
+    AppSettings.Runtime.RipWindowRect = {place.x(), place.y(), place.width(), place.height()};
     running_ = false;
     UndoFormFlat(this);
     HideNotice();

@@ -23,3 +23,10 @@ target_link_libraries(MainWindowScreenshots PRIVATE
   "$<LINK_LIBRARY:WHOLE_ARCHIVE,KorvaneACMCore>" QuorvelShell QuorvelTestSupport)
 set_target_properties(MainWindowScreenshots PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
 add_dependencies(MainWindowScreenshots wnaspi32)
+
+# The windows' frames under a window manager on a virtual screen; they skip without one.
+add_executable(WindowFrameTests WindowFramesTest.cpp)
+target_link_libraries(WindowFrameTests PRIVATE GTest::gtest QuorvelShell)
+set_target_properties(WindowFrameTests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+include(GoogleTest)
+gtest_discover_tests(WindowFrameTests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS shell)

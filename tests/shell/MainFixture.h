@@ -30,6 +30,8 @@ inline QApplication& MainTestApp() {
     static char name[] = "Quorvel";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
+        // A test program that made its own application (on a real screen) keeps it.
+        if (auto* own = qobject_cast<QApplication*>(QCoreApplication::instance())) return own;
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         auto* a = new QApplication(argc, argv);

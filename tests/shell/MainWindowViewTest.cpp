@@ -42,7 +42,12 @@ TEST_F(MainTest, FileListsShowFilesOfThePatternOnly) {
     };
     for (const QString& folder : {music, home_.path(), QStringLiteral("/")}) {
         browser->SetPath(folder);
-        WaitUntil([&] { return browser->FolderLoaded(); }, 5000);
+        // The two lists read the folder each on its own.
+        if (folder == music)
+            WaitUntil([&] { return shown(browser->FileBox()).size() == 2 && shown(browser->FileBoxM()).size() == 1; },
+                      5000);
+        else
+            WaitUntil([&] { return browser->FolderLoaded(); }, 5000);
         const QStringList files = shown(browser->FileBox()), pool = shown(browser->FileBoxM());
         if (folder == music) {
             EXPECT_EQ(files, (QStringList{"a.mp3", "b.wav"}));
