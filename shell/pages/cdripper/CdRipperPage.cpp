@@ -495,11 +495,17 @@ void CdRipperPage::BringUp() {
             FillCDTrackList();
         });
     }
-    emit DiscCommandsEnabled(!CurrentDisc.CDDBId.isEmpty());
+    // The same rule at the start as after a refresh: with no disc, nothing of the disc is offered.
+    OfferDiscCommands(!CurrentDisc.CDDBId.isEmpty());
     RestartPoll();
 }
 
 void CdRipperPage::TearDown() { StopPoll(); }
+
+void CdRipperPage::OfferDiscCommands(bool haveDisc) {
+    for (QWidget* w : {cddb_, storeTitles_, extract_}) SetButtonEnabled(w, haveDisc);
+    emit DiscCommandsEnabled(haveDisc);
+}
 
 void CdRipperPage::RestartPoll() {
     const int interval = AppSettings.CD.CDRefreshTimer > 0 ? AppSettings.CD.CDRefreshTimer : kDefaultPollMs;
@@ -525,10 +531,7 @@ void CdRipperPage::CDRefreshProc(bool force) {
     Guarded(extra, [&] {
         if (drives_->count() > 0) ReadCurrentDisc(ChosenDrive(), true, force);
     });
-    const bool haveId = !CurrentDisc.CDDBId.isEmpty();
-    for (QWidget* w : {cddb_, storeTitles_}) SetButtonEnabled(w, haveId);
-    SetButtonEnabled(extract_, haveId);
-    emit DiscCommandsEnabled(haveId);
+    OfferDiscCommands(!CurrentDisc.CDDBId.isEmpty());
     QApplication::restoreOverrideCursor();
     Guarded(extra, [&] {
         const int n = CurrentDisc.TrackCount;
@@ -977,7 +980,7 @@ void CdRipperPage::RunExtraction(const std::function<void()>& rip) {
         ClearRunningJob();
         RestartPoll();
         // The commands that waited for the drive are offered again.
-        emit DiscCommandsEnabled(!CurrentDisc.CDDBId.isEmpty());
+        OfferDiscCommands(!CurrentDisc.CDDBId.isEmpty());
     });
     Guarded({}, [&] {
         if (ASPIBusy() || AppSettings.Runtime.StopRip) return;

@@ -110,6 +110,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The page's CDDB, Store Titles and Extract buttons, and through the signal the toolbar and the menus.
+    void OfferDiscCommands(bool haveDisc);
     void BuildControls();
     void FitColumns();
     void DriveBoxChanged(int index);
