@@ -68,8 +68,11 @@ void KorvaneExpander::FindContainer() {
 }
 
 void KorvaneExpander::showEvent(QShowEvent*) {
-    if (IsAnimating()) return;
+    // The unfolded placement is taken once, when the control is first shown: shown again (its window restored
+    // after a minimise), a folded container would be taken in its folded place and could never unfold.
+    if (IsAnimating() || placementTaken_) return;
     FindContainer();
+    placementTaken_ = container_ != nullptr;
     Collapse(0);
 }
 
