@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "common/SystemColours.h"
+#include "common/WordEllipsisText.h"
 
 using namespace korvane;
 
@@ -201,8 +202,9 @@ void KorvaneExpander::paintEvent(QPaintEvent*) {
             return;  // an empty bar
     }
     p.setPen(TranslateColour(foreColor_, this));
-    p.drawText(QRect(caption.Left, caption.Top, caption.Right - caption.Left, caption.Bottom - caption.Top),
-               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption_);
+    DrawWordEllipsisText(p,
+                         QRect(caption.Left, caption.Top, caption.Right - caption.Left, caption.Bottom - caption.Top),
+                         Qt::AlignHCenter, caption_, false);
 
     const RECT a = ArrowBox(arrow);
     const double l = a.Left, t = a.Top, r = a.Right, b = a.Bottom, mx = (l + r) / 2, my = t + (b - t) / 2;
