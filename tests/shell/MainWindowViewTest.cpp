@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListView>
+#include <QTimer>
 
 #include "MainFixture.h"
 #include "desktop/Wait.h"
 #include "shell/browser/FileBrowser.h"
+#include "shell/main/MessageBoxQuestions.h"
 
 namespace quorvel::testing {
 namespace {
@@ -58,6 +60,28 @@ TEST_F(MainTest, FileListsShowFilesOfThePatternOnly) {
                 << folder.toStdString() << ": " << name.toStdString();
     }
     window->close();
+}
+
+// A message with a short text and a longer title: the box is wide enough for the title beside the frame's
+// buttons, in either language.
+TEST_F(MainTest, AMessageBoxIsWideEnoughForItsTitle) {
+    for (const int base : {1000, 0}) {
+        SetLanguageBase(base);
+        const QString title = GetText(1154);
+        int width = 0;
+        QFont bold;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            bold = box->font();
+            bold.setBold(true);
+            box->close();
+        });
+        MessageBoxQuestions().ShowMessage(title, GetText(1149), MessageIcon::None);
+        const QFontMetrics metrics(bold);
+        EXPECT_GE(width, metrics.horizontalAdvance(title) + 3 * metrics.height()) << title.toStdString();
+    }
 }
 
 }  // namespace
