@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListView>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "MainFixture.h"
@@ -58,6 +59,22 @@ TEST_F(MainTest, FileListsShowFilesOfThePatternOnly) {
         for (const QString& name : files + pool)
             EXPECT_FALSE(QFileInfo(QDir(folder).filePath(name)).isDir())
                 << folder.toStdString() << ": " << name.toStdString();
+    }
+    window->close();
+}
+
+// The window keeps its width from page to page, however each page came up.
+TEST_F(MainTest, TheWindowKeepsItsWidthOnEveryPage) {
+    WriteSeenSettings();
+    ASSERT_TRUE(Main({}));
+    frmMain* window = Window();
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    const int width = window->width();
+    for (const char* page : {"CDRIPPER", "AUDIOPOOL", "ID3TAG", "CDRIPPER"}) {
+        window->SwitchModule(QLatin1String(page));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->width(), width) << page;
     }
     window->close();
 }
