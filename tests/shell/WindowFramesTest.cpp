@@ -5,6 +5,7 @@
 
 #include "FramedDisplay.h"
 #include "MainFixture.h"
+#include "audio/ui/CompressWindow.h"
 #include "cd/ui/CDRIPForm.h"
 #include "desktop/Wait.h"
 #include "foundation/ui/frmNotify.h"
@@ -66,6 +67,25 @@ TEST_F(FramedTest, TheRipWindowReopensWhereItWas) {
     EXPECT_EQ(places.at(1), places.at(0));
     EXPECT_EQ(places.at(2), places.at(0));
     window->close();
+}
+
+TEST_F(FramedTest, TheCompressionWindowReopensWhereItWas) {
+    WriteSeenSettings();
+    ASSERT_TRUE(Main({}));
+    QList<QPoint> places;
+    for (int i = 0; i < 3; ++i) {
+        FormCompress window;
+        PrepareNotifyForm(window);
+        window.Load();
+        window.SetSoftLoad(true);
+        ASSERT_TRUE(Framed(window));
+        places << window.frameGeometry().topLeft();
+        AppSettings.Runtime.StopCompress = true;  // a window closes once its compression was stopped
+        ASSERT_TRUE(window.close());
+    }
+    EXPECT_EQ(places.at(1), places.at(0));
+    EXPECT_EQ(places.at(2), places.at(0));
+    Window()->close();
 }
 
 // Frame buttons live in a title bar: the box has none, whatever the manager makes of the window's other hints.
