@@ -5,7 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,8 +19,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace quorvel::testing {
 
 class FramedDisplay {
@@ -32,13 +30,7 @@ public:
         if (xvfb.isEmpty() || manager.isEmpty() || xprop.isEmpty()) return;
         int fds[2];
         if (pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        Quiet(&actions);
-        server_ = Spawn(xvfb, {"-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, &actions);
-        posix_spawn_file_actions_destroy(&actions);
+        server_ = Spawn(xvfb, {"-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, fds[1]);
         close(fds[1]);
         std::string number;
         char c = 0;
@@ -47,10 +39,7 @@ public:
         if (number.empty()) return;
         display_ = QByteArray(":") + QByteArray::fromStdString(number);
         qputenv("DISPLAY", display_);
-        posix_spawn_file_actions_init(&actions);
-        Quiet(&actions);
-        manager_ = Spawn(manager, {"--sm-disable"}, &actions);
-        posix_spawn_file_actions_destroy(&actions);
+        manager_ = Spawn(manager, {"--sm-disable"}, -1);
         // The manager marks the root window once it manages the screen.
         QElapsedTimer clock;
         clock.start();
@@ -92,18 +81,22 @@ public:
 private:
     static constexpr int kReadyMs = 15000;
 
-    static void Quiet(posix_spawn_file_actions_t* actions) {
-        posix_spawn_file_actions_addopen(actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(actions, 2, "/dev/null", O_WRONLY, 0);
-    }
-    static pid_t Spawn(const QString& program, const std::vector<std::string>& arguments,
-                       const posix_spawn_file_actions_t* actions) {
+    // Starts `program` quietly, with `toFd3` as its descriptor 3 when given; it ends with this process, should
+    // this process end without its destructor.
+    static pid_t Spawn(const QString& program, const std::vector<std::string>& arguments, int toFd3) {
         const std::string path = program.toStdString();
         std::vector<char*> argv{const_cast<char*>(path.c_str())};
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        pid_t pid = 0;
-        return posix_spawn(&pid, path.c_str(), actions, nullptr, argv.data(), environ) == 0 ? pid : 0;
+        const pid_t pid = fork();
+        if (pid != 0) return pid > 0 ? pid : 0;
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (toFd3 >= 0 && dup2(toFd3, 3) < 0) _exit(127);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        execv(path.c_str(), argv.data());
+        _exit(127);
     }
 
     pid_t server_ = 0;
