@@ -176,7 +176,14 @@ void FormCompress::Load() {
 }
 
 void FormCompress::SetLabel(CompressLabel label, const QString& text) {
-    if (QLabel* l = labels_.at(label); l->text() != text) l->setText(text);
+    QLabel* l = labels_.at(label);
+    if (l->text() == text) return;
+    l->setText(text);
+    // A figure longer than its place widens its frame now: the frames' new widths do not reach the window by
+    // themselves while an encoder is watched, and the figure would stay cut ("128,00").
+    if (l->contentsRect().width() >= l->minimumSizeHint().width()) return;
+    for (QWidget* w = l->parentWidget(); w; w = w == this ? nullptr : w->parentWidget())
+        if (w->layout()) w->layout()->activate();
 }
 
 void FormCompress::SetProgress(int percent) { progress_->setValue(std::clamp(percent, 0, 100)); }
@@ -247,7 +254,9 @@ void FormCompress::closeEvent(QCloseEvent* event) {
         rt.CompressWindowOpen = false;
         running_ = false;
     }
-    rt.CompressWindowRect = {x(), y(), width(), height()};
+    // The client area's place, as Load gives it back.
+    const QRect place = geometry();
+    rt.CompressWindowRect = {place.x(), place.y(), place.width(), place.height()};
     NotifyStyleUnload();
     SetSoftLoad(false);
     event->accept();

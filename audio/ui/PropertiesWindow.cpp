@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -152,6 +153,7 @@ void MP3Propiedades::Unload() {
 void MP3Propiedades::KeepOnScreen() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
+    if (layout()) layout()->activate();
     const int right = screen->geometry().right();
     if (frameGeometry().right() > right) move(x() - (frameGeometry().right() - right), y());
 }
@@ -163,7 +165,8 @@ void MP3Propiedades::ShowDate(const QString& path) {
 }
 
 bool MP3Propiedades::UpdateWindowWithObject(const cFile* file) {
-    KeepOnScreen();
+    // On screen as the new panel has made the window: its size follows the panel's values.
+    const auto settle = qScopeGuard([this] { KeepOnScreen(); });
     if (!file) {
         ClearValues();
         panels_->setCurrentIndex(kPanelGeneral);
@@ -178,7 +181,7 @@ bool MP3Propiedades::UpdateWindowWithObject(const cFile* file) {
 }
 
 bool MP3Propiedades::UpdateWindowWithObject(const AudioFormatObject* object) {
-    KeepOnScreen();
+    const auto settle = qScopeGuard([this] { KeepOnScreen(); });
     if (!object) {
         ClearValues();
         panels_->setCurrentIndex(kPanelGeneral);

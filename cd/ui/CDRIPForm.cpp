@@ -35,6 +35,11 @@ const char* const kJitterLabels[] = {"JitterCount", "JitterText"};
 const char* const kBurstLabels[] = {"lblLoad",         "lblLoadText",         "lblIdle",       "lblIdleText",
                                     "lblFineASPITime", "lblFineASPITimeText", "lblFineHDTime", "lblFineHDTimeText"};
 
+// What a track's reports fill in.
+const char* const kTrackFigures[] = {"Label3_2",        "RipTime_0",     "RipTime_1",   "RipTime_2",
+                                     "RIPX_0",          "RIPX_1",        "JitterCount", "lblPeak",
+                                     "lblFineASPITime", "lblFineHDTime", "lblLoad",     "lblIdle"};
+
 }  // namespace
 
 CDRIPForm::CDRIPForm()
@@ -170,14 +175,17 @@ void CDRIPForm::showEvent(QShowEvent* event) {
     if (placed_) return;
     placed_ = true;
     const WindowRect& r = AppSettings.Runtime.RipWindowRect;
+    // The place of the client area: a window about to be framed cannot know its frame yet, so a frame's place
+    // given to it would put it one title bar higher each time.
     if (r[2] || r[3])
-        move(r[0], r[1]);
+        setGeometry(QRect(QPoint(r[0], r[1]), size()));
     else if (ParentForm())
         CenterForm(this, ParentForm());
 }
 
 void CDRIPForm::Unload() {
-    AppSettings.Runtime.RipWindowRect = {x(), y(), width(), height()};
+    const QRect place = geometry();
+    AppSettings.Runtime.RipWindowRect = {place.x(), place.y(), place.width(), place.height()};
     running_ = false;
     UndoFormFlat(this);
     HideNotice();
@@ -257,6 +265,10 @@ void CDRIPForm::InitWorking() {
 }
 
 void CDRIPForm::SetTrackTexts(const RipTrackTexts& t) {
+    // The figures of the track before mean nothing for this one: they stay empty until it reports.
+    for (const char* figure : kTrackFigures) Label(figure)->clear();
+    SetLoadColour(false);
+    bar_->setValue(0);
     Label("Label3_0")->setText(t.Start);
     Label("Label3_1")->setText(t.End);
     Label("Label3_3")->setText(t.Length);
@@ -289,14 +301,21 @@ void CDRIPForm::ShowProgress(const RipProgressTexts& t) {
         Label("lblPeak")->setText(t.Peak);
         Label("lblFineASPITime")->setText(t.ReadTime);
         Label("lblFineHDTime")->setText(t.WriteTime);
-        QLabel* load = Label("lblLoad");
-        load->setText(t.Load);
-        QPalette p = load->palette();
-        p.setColor(QPalette::WindowText, t.LoadAtLimit ? QColor(Qt::red) : palette().color(QPalette::ButtonText));
-        load->setPalette(p);
+        Label("lblLoad")->setText(t.Load);
+        SetLoadColour(t.LoadAtLimit);
         Label("lblIdle")->setText(t.Overloads);
     }
     if (t.AnimationFrame > 0) DrawFrame(t.AnimationFrame);
+}
+
+void CDRIPForm::SetLoadColour(bool atLimit) {
+    // Red at full load, the button text's colour otherwise; a greyed label keeps the grey of its state.
+    QLabel* load = Label("lblLoad");
+    QPalette p = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::WindowText,
+                   atLimit ? QColor(Qt::red) : palette().color(group, QPalette::ButtonText));
+    load->setPalette(p);
 }
 
 void CDRIPForm::SetCancelCaption(const QString& caption) {

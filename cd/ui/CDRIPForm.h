@@ -52,6 +52,7 @@ private:
     QLabel* AddLabel(const char* name, int textId = 0);
     void Load();
     void DrawFrame(int frame);
+    void SetLoadColour(bool atLimit);
 
     bool running_ = false;
     bool placed_ = false;

@@ -8,6 +8,7 @@
 #include <QStyleOptionButton>
 
 #include "common/SystemColours.h"
+#include "common/WordEllipsisText.h"
 #include "coolbutton/CoolButton.h"
 
 using namespace korvane;
@@ -186,7 +187,7 @@ void CoolButton::PaintOwnerDrawn(QPainter& p, const Layout& layout) const {
     }
     p.setFont(layout.font);
     p.setPen(textColour);
-    p.drawText(layout.textRect, layout.textFlags, layout.text);
+    DrawWordEllipsisText(p, layout.textRect, layout.textFlags & Qt::AlignHorizontal_Mask, layout.text);
 
     // Bevels, in the desktop's three-dimensional edge colours.
     const QRect edge = rect();

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "common/SystemColours.h"
+#include "common/WordEllipsisText.h"
 
 using namespace korvane;
 
@@ -68,8 +69,11 @@ void KorvaneExpander::FindContainer() {
 }
 
 void KorvaneExpander::showEvent(QShowEvent*) {
-    if (IsAnimating()) return;
+    // The unfolded placement is taken once, when the control is first shown: shown again (its window restored
+    // after a minimise), a folded container would be taken in its folded place and could never unfold.
+    if (IsAnimating() || placementTaken_) return;
     FindContainer();
+    placementTaken_ = container_ != nullptr;
     Collapse(0);
 }
 
@@ -198,8 +202,9 @@ void KorvaneExpander::paintEvent(QPaintEvent*) {
             return;  // an empty bar
     }
     p.setPen(TranslateColour(foreColor_, this));
-    p.drawText(QRect(caption.Left, caption.Top, caption.Right - caption.Left, caption.Bottom - caption.Top),
-               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption_);
+    DrawWordEllipsisText(p,
+                         QRect(caption.Left, caption.Top, caption.Right - caption.Left, caption.Bottom - caption.Top),
+                         Qt::AlignHCenter, caption_, false);
 
     const RECT a = ArrowBox(arrow);
     const double l = a.Left, t = a.Top, r = a.Right, b = a.Bottom, mx = (l + r) / 2, my = t + (b - t) / 2;

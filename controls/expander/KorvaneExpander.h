@@ -99,6 +99,7 @@ private:
     QString containerName_;
     QPointer<QWidget> container_;
     korvane::RECT containerRect_;
+    bool placementTaken_ = false;  // the container's unfolded place is known
 
     // The running slide.
     QTimer animation_;

@@ -38,7 +38,9 @@ QFont BoldFont(const QFont& font) {
 }  // namespace
 
 frmNotify::frmNotify()
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), NotifyStyleForm(this) {
+    // No title bar, so no frame buttons in any window manager: the box prints its own title, draws its own thin
+    // frame, and only its buttons or its caller close it.
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), NotifyStyleForm(this) {
     setWindowTitle(QString::fromUtf8(kProgramTitle));
     setAutoFillBackground(true);
     QPalette colours = palette();

@@ -51,8 +51,34 @@ QFileSystemModel* MakeFileModel(QObject* parent) {
 }
 
 // The file model keeps a folder's entries in the order the folder gives them: the lists show them by name.
-QSortFilterProxyModel* MakeNameOrder(QFileSystemModel* files, QObject* parent) {
-    auto* order = new QSortFilterProxyModel(parent);
+// The model also keeps, whatever its filter, the folders on the way to every folder it was once set to, and
+// shows them among the files of their parent: the lists show files only, and of those folders only the ones
+// that lead to the current folder, which they need as their root.
+class FileListOrder final : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void SetFolder(const QString& folder) {
+        if (folder == folder_) return;
+        folder_ = folder;
+        invalidateRowsFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const auto* files = static_cast<const QFileSystemModel*>(sourceModel());
+        const QModelIndex index = files->index(row, 0, parent);
+        if (!files->isDir(index)) return true;
+        const QString path = files->filePath(index);
+        return folder_ == path || folder_.startsWith(path.endsWith(u'/') ? path : path + u'/');
+    }
+
+private:
+    QString folder_;
+};
+
+FileListOrder* MakeNameOrder(QFileSystemModel* files, QObject* parent) {
+    auto* order = new FileListOrder(parent);
     order->setSourceModel(files);
     order->setSortCaseSensitivity(Qt::CaseInsensitive);
     order->setSortLocaleAware(true);
@@ -232,8 +258,12 @@ void FileBrowser::SetPath(const QString& folder) {
         dirBox_->expand(dirIndex);
         dirBox_->scrollTo(dirIndex, QAbstractItemView::PositionAtCenter);
     }
-    fileBox_->setRootIndex(fileOrder_->mapFromSource(fileModel_->setRootPath(path_)));
-    fileBoxM_->setRootIndex(fileOrderM_->mapFromSource(fileModelM_->setRootPath(path_)));
+    const QModelIndex files = fileModel_->setRootPath(path_);
+    const QModelIndex filesM = fileModelM_->setRootPath(path_);
+    static_cast<FileListOrder*>(fileOrder_)->SetFolder(path_);
+    static_cast<FileListOrder*>(fileOrderM_)->SetFolder(path_);
+    fileBox_->setRootIndex(fileOrder_->mapFromSource(files));
+    fileBoxM_->setRootIndex(fileOrderM_->mapFromSource(filesM));
     emit FolderChanged(path_);
 }
 

@@ -20,6 +20,8 @@ frmAutoLocate::frmAutoLocate(QWidget* owner) : QDialog(owner, Qt::Tool), owner_(
     folder_->setObjectName(QStringLiteral("LabelAutoLocate"));
     folder_->setMinimumWidth(360);
     folder_->setTextFormat(Qt::PlainText);
+    // The folder takes the room the window has and never widens it: a long one is shortened in its middle.
+    folder_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* busy = new QProgressBar(this);
     busy->setObjectName(QStringLiteral("LocateAnimation"));
     busy->setRange(0, 0);
@@ -53,7 +55,19 @@ void frmAutoLocate::Finish() {
     hide();
 }
 
-void frmAutoLocate::ShowFolder(const QString& folder) { folder_->setText(folder); }
+void frmAutoLocate::ShowFolder(const QString& folder) {
+    shownFolder_ = folder;
+    ShortenFolder();
+}
+
+void frmAutoLocate::ShortenFolder() {
+    folder_->setText(folder_->fontMetrics().elidedText(shownFolder_, Qt::ElideMiddle, folder_->contentsRect().width()));
+}
+
+void frmAutoLocate::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    ShortenFolder();
+}
 
 bool frmAutoLocate::Cancelled() {
     QApplication::processEvents();

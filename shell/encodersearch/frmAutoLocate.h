@@ -28,10 +28,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void reject() override;
 
 private:
+    void ShortenFolder();
+
     QLabel* folder_;
+    QString shownFolder_;
     QPushButton* cancel_;
     QWidget* owner_;
     bool finished_ = false;

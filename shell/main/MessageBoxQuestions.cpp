@@ -1,12 +1,17 @@
 #include "shell/main/MessageBoxQuestions.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "foundation/ui/MainWindowUi.h"
 
 namespace quorvel {
 
 namespace {
+
+// Room in a title bar beside its text, in lines of the title font: the frame buttons and the margins.
+constexpr int kTitleBarRoomLines = 8;
 
 QMessageBox::Icon BoxIcon(MessageIcon icon) {
     switch (icon) {
@@ -61,9 +66,22 @@ Answer ToAnswer(int button) {
     }
 }
 
+// The window manager writes the title beside its frame buttons and cuts it where the box is narrower ("A...te"):
+// a box with a short text is made wide enough for its title, in a bold title font, and those buttons.
+void FitTitle(QMessageBox& box) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int wanted = metrics.horizontalAdvance(box.windowTitle()) + kTitleBarRoomLines * metrics.height();
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 int Run(const QString& title, const QString& text, QMessageBox::StandardButtons buttons, MessageIcon icon) {
     QMessageBox box(BoxIcon(icon), title, text, buttons, MainWindowWidget());
     box.setTextFormat(Qt::PlainText);
+    FitTitle(box);
     return box.exec();
 }
 

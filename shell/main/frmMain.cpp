@@ -32,6 +32,7 @@
 #include "os/QuorvelVersion.h"
 #include "shell/browser/FileBrowser.h"
 #include "shell/icons/ImageList.h"
+#include "shell/main/FrameInWorkArea.h"
 #include "shell/main/MainMenus.h"
 #include "shell/main/MainWindowPlacement.h"
 #include "shell/main/PropertiesBeside.h"
@@ -282,10 +283,7 @@ void frmMain::Load() {
     });
     LoadStep([this] { RestorePlacement(); });
     LoadStep([] { LoadAllSettings(); });
-    LoadStep([this] {
-        if (const QScreen* screen = this->screen())
-            setGeometry(KeepInsideWorkArea(geometry(), screen->availableGeometry()));
-    });
+    LoadStep([this] { KeepFrameInsideWorkArea(this); });
     LoadStep([this] { SetStatusText(GetText(kTextIdle)); });
     LoadStep([this] {
         viewToolBar_->setChecked(AppSettings.General.ViewButtonBar);
@@ -314,6 +312,8 @@ void frmMain::Load() {
     });
     LoadStep([this] {
         show();
+        // The title bar, which the window manager adds now, stays on screen as well.
+        KeepFrameInsideWhenFramed(this);
         layout()->activate();
         SetSplitterPositions(storedSplitters_.first, storedSplitters_.second);
         repaint();

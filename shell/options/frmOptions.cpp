@@ -196,7 +196,8 @@ void frmOptions::FitToScreen() {
                  pages.height() + tabRows + cmdOK_->sizeHint().height() + 72);
     if (const QScreen* screen = (parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen()))
         wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
-    resize(wanted);
+    // A dialog of fixed size: the user does not resize it.
+    setFixedSize(wanted);
 }
 
 void frmOptions::WindowsLoad() { windows_->Load(); }

@@ -77,6 +77,21 @@ TEST_F(AudioWindows, ComesBackOnScreen) {
     window.move(screen.right() - 10, 10);
     window.UpdateWindowWithObject(static_cast<const cFile*>(nullptr));
     EXPECT_LE(window.frameGeometry().right(), screen.right());
+
+    // Flush with the edge while empty, then a file whose values make the window wider: it stays whole.
+    window.UpdateWindowWithObject(static_cast<const cFile*>(nullptr));
+    QCoreApplication::processEvents();
+    window.move(screen.right() - window.frameGeometry().width() + 1, 10);
+    const int emptyWidth = window.frameGeometry().width();
+    cFile file;
+    const QString wav = dir_.filePath("wide.wav");
+    test::WriteAll(wav, test::MakeWav(2, 44100, 16, QByteArray(44100 * 4 * 3, '\0')));
+    file.SetFullFileName(wav);
+    ASSERT_EQ(file.Identify(), kNatureWav);
+    ASSERT_TRUE(window.UpdateWindowWithObject(&file));
+    QCoreApplication::processEvents();
+    ASSERT_GT(window.frameGeometry().width(), emptyWidth);
+    EXPECT_LE(window.frameGeometry().right(), screen.right());
 }
 
 }  // namespace

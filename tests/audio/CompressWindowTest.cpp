@@ -239,6 +239,27 @@ TEST_F(CompressWindow, ARealEncodingFillsTheWindow) {
     }
 }
 
+// A command-line encoder's figures arrive after the window came up with "??????": each is shown whole.
+TEST_F(CompressWindow, ACommandLineEncodingShowsItsFiguresWhole) {
+    AppSettings.Compression.UsingSoftware = QStringLiteral("L3Enc");
+    AppSettings.Compression.L3Enc.Path = BuildPath("libexec/quorvel/l3enc");
+    AppSettings.Compression.L3Enc.BitRate = 128000;
+    FormCompress form;
+    form.Load();
+    form.show();
+    WavFileInfo item;
+    item.Path = MakeSource(QStringLiteral("outside.wav"), 3.0);
+    ASSERT_TRUE(RunCompressAudioItem(item, &form)) << questions_.Messages.join(QLatin1Char('|')).toStdString();
+    QCoreApplication::processEvents();
+    for (const CompressLabel figure : {CompressLabel::BitRate, CompressLabel::Frequency, CompressLabel::Channel,
+                                       CompressLabel::SourceSize, CompressLabel::TargetSize, CompressLabel::Saved}) {
+        const QLabel* label = form.Label(figure);
+        EXPECT_FALSE(label->text().isEmpty());
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+            << label->objectName().toStdString() << " " << label->text().toStdString();
+    }
+}
+
 // A quiet source is first brought to the target level, with the normalisation window over this one.
 TEST_F(CompressWindow, NormalisesTheSourceFirst) {
     AppSettings.Compression.UsingSoftware = QStringLiteral("LameDLL");

@@ -100,6 +100,37 @@ TEST_F(RipProgressWindowTest, ReportsFillTheLabelsAtMostTwiceASecond) {
     EXPECT_EQ(form_->Bar()->value(), 10000);
 }
 
+// A new track starts with empty figures: nothing of the previous track's position, speeds, peak or load.
+TEST_F(RipProgressWindowTest, ANewTrackShowsNoFiguresOfThePreviousOne) {
+    AppSettings.CD.PeakAnalysis = true;
+    form_->InitWorking();
+    ReportInfo r = Report(2000, 10000);
+    ProgressInfo(&r);
+    QLabel* load = form_->Label("lblLoad");
+    ASSERT_EQ(load->text(), QStringLiteral("100 %"));
+    EXPECT_EQ(load->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::red));
+    form_->SetTrackTexts({QStringLiteral("00:02:00"), QStringLiteral("03:02:00"), QStringLiteral("03:00:00"),
+                          QStringLiteral("(31,007 KBytes)"), QStringLiteral("/music"), QStringLiteral("02.wav")});
+    for (const char* figure : {"Label3_2", "RipTime_0", "RipTime_1", "RipTime_2", "RIPX_0", "RIPX_1", "JitterCount",
+                               "lblPeak", "lblFineASPITime", "lblFineHDTime", "lblLoad", "lblIdle"})
+        EXPECT_EQ(Text(figure), QString()) << figure;
+    EXPECT_EQ(form_->Bar()->value(), 0);
+    EXPECT_NE(load->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::red));
+}
+
+// A greyed figure is grey whatever it says, the full load's red included.
+TEST_F(RipProgressWindowTest, AGreyedLoadFigureIsGrey) {
+    QLabel* load = form_->Label("lblLoad");
+    const QColor grey = form_->palette().color(QPalette::Disabled, QPalette::WindowText);
+    for (const int percent : {40, 100}) {
+        load->setEnabled(false);
+        ReportInfo r = Report(500 * percent, 5000);
+        r.MaxLoadPercent = percent;
+        ProgressInfo(&r);
+        EXPECT_EQ(load->palette().color(QPalette::Disabled, QPalette::WindowText), grey) << percent;
+    }
+}
+
 TEST_F(RipProgressWindowTest, CancelReachesTheReaderThroughTheReport) {
     ReportInfo r = Report(0, 0);
     ProgressInfo(&r);

@@ -9,6 +9,7 @@
 
 #include "ControlsTestApp.h"
 #include "common/SystemColours.h"
+#include "common/WordEllipsisText.h"
 #include "coolbutton/CoolButton.h"
 #include "coolbutton/CoolButtonAccessible.h"
 
@@ -194,6 +195,50 @@ TEST_F(CoolButtonForm, CaptionPlacementAndSizeHintFitEveryLanguage) {
         EXPECT_GE(hint.width(), textWidth + 5) << caption;
         EXPECT_GE(hint.height(), QFontMetrics(button_->font()).height() + 5) << caption;
     }
+}
+
+// A caption too long for its lines ends in an ellipsis; a word too wide for the line is cut with one.
+TEST(WordEllipsis, LinesEndInAnEllipsisWhereTextIsMissing) {
+    ControlsTestApp();
+    QFont font;
+    font.setPixelSize(12);
+    const QFontMetrics m(font);
+    const int line = m.lineSpacing();
+    const int room = m.size(Qt::TextSingleLine, QStringLiteral("Send to audio")).width();
+    const QChar ellipsis(0x2026);
+    struct Case {
+        QString text;
+        int width, height;
+        QStringList expected;  // empty: the last line ends in an ellipsis
+    };
+    for (const Case& c : {Case{"Cancel", 200, line, {"Cancel"}},
+                          Case{"Send to audio queue", room, 2 * line, {"Send to audio", "queue"}},
+                          Case{"&Send to audio queue", room, 2 * line, {"&Send to audio", "queue"}},
+                          Case{"Send\nto", room, 2 * line, {"Send", "to"}}, Case{"Send to audio queue", room, line, {}},
+                          Case{"Extraordinarily", m.horizontalAdvance(QStringLiteral("Extra")), line, {}}}) {
+        const QStringList lines = korvane::WordEllipsisLines(m, c.text, c.width, c.height);
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(lines, c.expected) << c.text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1) << c.text.toStdString();
+        EXPECT_TRUE(lines.front().endsWith(ellipsis)) << lines.front().toStdString();
+        EXPECT_LE(m.horizontalAdvance(lines.front()), c.width);
+    }
+}
+
+// The button draws its caption by that rule: an over-long caption looks as its ellipsis line does.
+TEST_F(CoolButtonForm, AnOverLongCaptionEndsInAnEllipsis) {
+    button_->setGeometry(10, 10, 70, 22);
+    button_->setTextPositionV(0);
+    const QString longCaption = QStringLiteral("Send everything to the audio queue");
+    button_->setCaption(longCaption);
+    const QImage drawn = Shot();
+    const QStringList lines = korvane::WordEllipsisLines(button_->fontMetrics(), longCaption, 70 - 5, 22 - 5);
+    ASSERT_EQ(lines.size(), 1);
+    ASSERT_TRUE(lines.front().endsWith(QChar(0x2026)));
+    button_->setCaption(lines.front());
+    EXPECT_EQ(drawn, Shot());
 }
 
 TEST_F(CoolButtonForm, DisabledLooks) {

@@ -63,6 +63,22 @@ TEST_F(ExpanderForm, FoldsOnShowAndEachClickSlidesOnceAtATime) {
     EXPECT_EQ(frame_->geometry(), QRect(20, 100, 200, 100));
 }
 
+// The window minimised and restored shows the control again: the container still unfolds to its own place.
+TEST_F(ExpanderForm, ShownAgainFoldedItStillUnfolds) {
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    ASSERT_TRUE(expander_->IsCollapsed());
+    form_->showMinimized();
+    form_->hide();
+    form_->showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    EXPECT_TRUE(expander_->IsCollapsed());
+    QTest::mouseClick(expander_, Qt::LeftButton, {}, QPoint(10, 8));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !expander_->IsAnimating(); }, 3000));
+    EXPECT_FALSE(expander_->IsCollapsed());
+    EXPECT_EQ(frame_->geometry(), QRect(20, 100, 200, 100));
+}
+
 TEST_F(ExpanderForm, WithoutAContainerAClickDoesNothing) {
     auto* loose = new KorvaneExpander(form_.get());
     loose->setGeometry(0, 0, 100, 16);

@@ -451,6 +451,30 @@ TEST_F(CdPageTest, CdMenuOffersEachCommandWhileItCanAct) {
     window.Unload();
 }
 
+// The drive empty when the page first comes up: the disc's commands are greyed, as after an eject.
+TEST_F(CdPageTest, AnEmptyDriveAtStartGreysTheDiscCommands) {
+    disc_ = testing::MakeSyntheticDisc(home_.path().toStdString(), TwoSongsAndData(), "Album", "Artist");
+    ::setenv("QUORVEL_DISC_IMAGES", disc_.cuePath.c_str(), 1);
+    page_ = std::make_unique<CdRipperPage>();
+    link_ = std::make_unique<PageLink>(*page_);
+    SetMainForm(link_.get());
+    page_->resize(900, 500);
+    page_->show();
+    page_->InitOnce();
+    ASSERT_EQ(AppSettings.CD.DrivesPresent, 1);
+    ASPIEject();
+    bool offered = true;
+    QObject::connect(page_.get(), &CdRipperPage::DiscCommandsEnabled, [&offered](bool on) { offered = on; });
+    page_->BringUp();
+    ASSERT_EQ(page_->TrackList()->topLevelItemCount(), 0);
+    EXPECT_FALSE(offered);
+    for (const char* name : {"CDDBQuery", "ButStoreTitles", "CDRIPBut"}) {
+        const QWidget* button = page_->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->isEnabled()) << name;
+    }
+}
+
 // Without a valid e-mail address every way to a CDDB lookup asks for one; Cancel ends the command.
 TEST_F(CdPageTest, CddbAsksForAnAddressFromEachCommand) {
     disc_ = testing::MakeSyntheticDisc(home_.path().toStdString(), TwoSongsAndData(), "Album", "Artist");

@@ -1,5 +1,5 @@
 # The program's start, main window and shut-down.
-quorvel_test(MainWindowTests SOURCES MainWindowTest.cpp LIBS QuorvelShell Qt6::Test)
+quorvel_test(MainWindowTests SOURCES MainWindowTest.cpp MainWindowViewTest.cpp LIBS QuorvelShell Qt6::Test)
 
 quorvel_test(MainProgramTests SOURCES MainProgramTest.cpp LIBS QuorvelFoundation QuorvelPlatformDesktop)
 add_dependencies(MainProgramTests Quorvel)
@@ -31,3 +31,10 @@ target_link_libraries(QueueStartProgram PRIVATE QuorvelShell)
 set_target_properties(QueueStartProgram PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
 quorvel_test(QueueOwnerTests SOURCES QueueOwnerTest.cpp LIBS QuorvelShell QuorvelPlatformDesktop)
 add_dependencies(QueueOwnerTests Quorvel QueueStartProgram)
+
+# The windows' frames under a window manager on a virtual screen; they skip without one.
+add_executable(WindowFrameTests WindowFramesTest.cpp)
+target_link_libraries(WindowFrameTests PRIVATE GTest::gtest QuorvelShell)
+set_target_properties(WindowFrameTests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+include(GoogleTest)
+gtest_discover_tests(WindowFrameTests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS shell)

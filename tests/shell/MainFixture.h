@@ -30,7 +30,15 @@ inline QApplication& MainTestApp() {
     static char name[] = "Quorvel";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // A test program that made its own application (on a real screen) keeps it.
+        if (auto* own = qobject_cast<QApplication*>(QCoreApplication::instance())) return own;
+        // A screen of a common desktop's size, with room beside the window for the windows that go there.
+        static QTemporaryDir screenDir;
+        QFile screen(screenDir.filePath(QStringLiteral("screen.json")));
+        if (screen.open(QIODevice::WriteOnly))
+            screen.write(R"({"screens":[{"name":"S","x":0,"y":0,"width":1280,"height":1024,"logicalDpi":96}]})");
+        screen.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen.fileName()));
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         auto* a = new QApplication(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);

@@ -254,7 +254,7 @@ TEST_F(MainTest, WindowAndSplittersComeBackWhereTheyWere) {
     const QString title = QString::fromUtf8(kProgramTitle);
     for (const auto& [key, value] : {std::pair{"MainLeft", 1500},
                                      {"MainTop", 1200},
-                                     {"MainWidth", 11250},
+                                     {"MainWidth", 12000},
                                      {"MainHeight", 8700},
                                      {"SplitterH", 4500},
                                      {"SplitterV", 2250}})
@@ -263,16 +263,16 @@ TEST_F(MainTest, WindowAndSplittersComeBackWhereTheyWere) {
     ASSERT_TRUE(Main({}));
     frmMain* window = Window();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->size(), QSize(750, 580));
+    EXPECT_EQ(window->size(), QSize(800, 580));
     EXPECT_EQ(window->SplitterHPosition(), 4500);
     EXPECT_EQ(window->SplitterVPosition(), 2250);
 
     // A splitter dragged past its margin stops there, and what the user left is stored.
     window->SetSplitterPositions(100, 2400);
     EXPECT_EQ(window->SplitterHPosition(), kSplitterMarginHTwips);
-    window->resize(780, 590);
+    window->resize(820, 590);
     window->close();
-    EXPECT_EQ(Setting("Settings", "MainWidth").toInt(), 780 * kTwipsPerPixel);
+    EXPECT_EQ(Setting("Settings", "MainWidth").toInt(), 820 * kTwipsPerPixel);
     EXPECT_EQ(Setting("Settings", "MainHeight").toInt(), 590 * kTwipsPerPixel);
     EXPECT_EQ(Setting("Settings", "SplitterH").toInt(), kSplitterMarginHTwips);
     EXPECT_EQ(Setting("Settings", "SplitterV").toInt(), 2400);

@@ -63,6 +63,28 @@ TEST_F(OptionsEncoderTest, TheSearchWindowsCloseBoxOnlyStopsTheSearch) {
     EXPECT_FALSE(search.isVisible());
 }
 
+// A folder too long for the window is shortened in its middle, with an ellipsis; the window keeps its width.
+TEST_F(OptionsEncoderTest, TheSearchWindowShortensALongFolder) {
+    QWidget owner;
+    frmAutoLocate search(&owner);
+    search.Start();
+    const int width = search.width();
+    QString folder = QStringLiteral("/srv");
+    while (folder.size() < 400) folder += QStringLiteral("/a_rather_long_folder_name");
+    search.ShowFolder(folder + QStringLiteral("/end"));
+    QCoreApplication::processEvents();
+    const QLabel* label = search.findChild<QLabel*>(QStringLiteral("LabelAutoLocate"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(search.width(), width);
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("/srv"))) << label->text().toStdString();
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("/end"))) << label->text().toStdString();
+    EXPECT_TRUE(label->text().contains(QChar(0x2026)));
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    search.ShowFolder(QStringLiteral("/usr/bin"));
+    EXPECT_EQ(label->text(), QStringLiteral("/usr/bin"));
+    search.Finish();
+}
+
 TEST_F(OptionsEncoderTest, BrowseTakesAnyExecutableFileAndNothingElse) {
     frmOptions& dialog = Open();
     ProgramPathRow* row = dialog.L3Enc()->Program();

@@ -157,6 +157,9 @@ QLabel* MakeDisplay(QWidget* parent, const char* name, int width) {
 CdRipperPage::CdRipperPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("AppFrame_1"));
     BuildControls();
+    // The list's least width counts from the start, before the page is first prepared: the main window is as
+    // wide as every page needs when it comes up, and keeps its width from page to page.
+    SetLeastListWidth();
     poll_ = new QTimer(this);
     poll_->setObjectName(QStringLiteral("CDRefreshTimer"));
     connect(poll_, &QTimer::timeout, this, &CdRipperPage::PollTick);
@@ -390,30 +393,32 @@ bool CdRipperPage::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void CdRipperPage::RefreshLanguage() {
+void CdRipperPage::SetLeastListWidth() {
     for (int c = 0; c < ColumnCount; ++c) list_->headerItem()->setText(c, GetText(kHeaderIds[c]));
     // The list is never so narrow that a title and every number cannot be read side by side.
-    {
-        const QFontMetrics fm = list_->fontMetrics();
-        const int padding = 2 * list_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list_) + 8;
-        const QString samples[ColumnCount] = {
-            QStringLiteral("99"),
-            QString(),
-            QStringLiteral("00:00:00"),
-            QStringLiteral("00:00:00"),
-            QStringLiteral("00:00:00"),
-            QStringLiteral("999.999"),
-            std::max(GetText(kTextProtectedYes), GetText(kTextProtectedNo),
-                     [](const QString& a, const QString& b) { return a.size() < b.size(); })};
-        int width = fm.averageCharWidth() * kLeastTitleChars;
-        for (int c = 0; c < ColumnCount; ++c) {
-            if (c == ColTitle) continue;
-            const int icon = c == ColTrack ? list_->iconSize().width() + 16 : 0;
-            width += std::max(list_->header()->sectionSizeHint(c), fm.horizontalAdvance(samples[c]) + padding + icon);
-        }
-        list_->setMinimumWidth(width + 2 * list_->frameWidth() +
-                               list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_));
+    const QFontMetrics fm = list_->fontMetrics();
+    const int padding = 2 * list_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list_) + 8;
+    const QString samples[ColumnCount] = {
+        QStringLiteral("99"),
+        QString(),
+        QStringLiteral("00:00:00"),
+        QStringLiteral("00:00:00"),
+        QStringLiteral("00:00:00"),
+        QStringLiteral("999.999"),
+        std::max(GetText(kTextProtectedYes), GetText(kTextProtectedNo),
+                 [](const QString& a, const QString& b) { return a.size() < b.size(); })};
+    int width = fm.averageCharWidth() * kLeastTitleChars;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (c == ColTitle) continue;
+        const int icon = c == ColTrack ? list_->iconSize().width() + 16 : 0;
+        width += std::max(list_->header()->sectionSizeHint(c), fm.horizontalAdvance(samples[c]) + padding + icon);
     }
+    list_->setMinimumWidth(width + 2 * list_->frameWidth() +
+                           list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_));
+}
+
+void CdRipperPage::RefreshLanguage() {
+    SetLeastListWidth();
     FitColumns();
     const QSignalBlocker block(readMode_);
     const int mode = readMode_->currentIndex();
@@ -495,11 +500,17 @@ void CdRipperPage::BringUp() {
             FillCDTrackList();
         });
     }
-    emit DiscCommandsEnabled(!CurrentDisc.CDDBId.isEmpty());
+    // The same rule at the start as after a refresh: with no disc, nothing of the disc is offered.
+    OfferDiscCommands(!CurrentDisc.CDDBId.isEmpty());
     RestartPoll();
 }
 
 void CdRipperPage::TearDown() { StopPoll(); }
+
+void CdRipperPage::OfferDiscCommands(bool haveDisc) {
+    for (QWidget* w : {cddb_, storeTitles_, extract_}) SetButtonEnabled(w, haveDisc);
+    emit DiscCommandsEnabled(haveDisc);
+}
 
 void CdRipperPage::RestartPoll() {
     const int interval = AppSettings.CD.CDRefreshTimer > 0 ? AppSettings.CD.CDRefreshTimer : kDefaultPollMs;
@@ -525,10 +536,7 @@ void CdRipperPage::CDRefreshProc(bool force) {
     Guarded(extra, [&] {
         if (drives_->count() > 0) ReadCurrentDisc(ChosenDrive(), true, force);
     });
-    const bool haveId = !CurrentDisc.CDDBId.isEmpty();
-    for (QWidget* w : {cddb_, storeTitles_}) SetButtonEnabled(w, haveId);
-    SetButtonEnabled(extract_, haveId);
-    emit DiscCommandsEnabled(haveId);
+    OfferDiscCommands(!CurrentDisc.CDDBId.isEmpty());
     QApplication::restoreOverrideCursor();
     Guarded(extra, [&] {
         const int n = CurrentDisc.TrackCount;
@@ -977,7 +985,7 @@ void CdRipperPage::RunExtraction(const std::function<void()>& rip) {
         ClearRunningJob();
         RestartPoll();
         // The commands that waited for the drive are offered again.
-        emit DiscCommandsEnabled(!CurrentDisc.CDDBId.isEmpty());
+        OfferDiscCommands(!CurrentDisc.CDDBId.isEmpty());
     });
     Guarded({}, [&] {
         if (ASPIBusy() || AppSettings.Runtime.StopRip) return;

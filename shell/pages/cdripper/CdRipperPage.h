@@ -110,6 +110,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The page's CDDB, Store Titles and Extract buttons, and through the signal the toolbar and the menus.
+    void OfferDiscCommands(bool haveDisc);
+    // The least width of the track list: a title and every figure side by side, in the current language.
+    void SetLeastListWidth();
     void BuildControls();
     void FitColumns();
     void DriveBoxChanged(int index);
