@@ -4,6 +4,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
@@ -18,6 +19,7 @@
 #include "foundation/Paths.h"
 #include "foundation/Priorities.h"
 #include "foundation/ProgramFolders.h"
+#include "os/TempNames.h"
 
 namespace quorvel {
 
@@ -29,18 +31,25 @@ constexpr int kExitCannotRun = 127;
 
 bool OnWindowThread() { return QCoreApplication::instance() && QThread::currentThread() == qApp->thread(); }
 
-// A fresh, private (0600), uniquely named file in the temporary folder.
+// Names tried before the temporary folder is taken for unusable.
+constexpr int kMaxCaptureNameAttempts = 100;
+
+// A fresh, private (0600), uniquely named file in the temporary folder. Its name carries this process's pid
+// the way the program's other temporaries do, so a run that is killed leaves nothing the next start keeps.
 QString MakeCaptureFile() {
-    const QByteArray pattern =
-        QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + QLatin1String(kCapturePrefix)) + "XXXXXX";
-    std::string name(pattern.constData(), static_cast<std::size_t>(pattern.size()));
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return {};
-    if (close(fd) != 0) {
-        unlink(name.c_str());
-        return {};
+    const std::string stem = QFile::encodeName(QDir::tempPath()).toStdString() + "/." + kCapturePrefix + ".";
+    for (int attempt = 0; attempt < kMaxCaptureNameAttempts; ++attempt) {
+        const std::string name = stem + TempNameToken();
+        const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return {};
+        if (close(fd) != 0) {
+            unlink(name.c_str());
+            return {};
+        }
+        return QFile::decodeName(name.c_str());
     }
-    return QFile::decodeName(name.c_str());
+    return {};
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "foundation/StaleTemporaries.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "foundation/Log.h"
@@ -20,7 +21,7 @@ int RemoveStaleTemporaries(const QString& folder) {
 
 void RemoveStartUpTemporaries() {
     for (const QString& folder : {ConfigFolder(), StateFolder(), DataFolder(), AppSettings.CD.CDRIPOutPath,
-                                  AppSettings.Compression.DestinationPath})
+                                  AppSettings.Compression.DestinationPath, QDir::tempPath()})
         RemoveStaleTemporaries(folder);
 }
 

@@ -9,7 +9,8 @@ namespace quorvel {
 // Removes the stale temporaries directly in `folder`; gives how many went.
 int RemoveStaleTemporaries(const QString& folder);
 
-// At start-up: the settings, state and data folders, and the rip and compression output folders.
+// At start-up: the settings, state and data folders, the rip and compression output folders, and the
+// temporary folder (the console captures of command-line encoders).
 void RemoveStartUpTemporaries();
 
 }  // namespace quorvel

@@ -184,6 +184,8 @@ bool ProcessAudioPool(AudioPool& pool) {
     rt.StopCompress = false;
     rt.StopRip = false;
     bool stop = false;
+    // A batch's first track begins on its own, whatever an earlier batch ripped last.
+    ForgetRipRunEnd();
     AudioPoolResetFailures(pool);
     Host().SetMainFormEnabled(false);
     ErrorGuard guard(QStringLiteral("ProcessAudioPool"));

@@ -200,6 +200,8 @@ AudioPoolItem MakeTrackItem(int track) {
     return item;
 }
 
+void ForgetRipRunEnd() { runEnd.reset(); }
+
 void RIPTracks() {
     Log(QStringLiteral("Entering RIPTracks module"), 5);
     StartRipCommand();

@@ -16,6 +16,8 @@ inline constexpr std::int16_t kRipStopBatch = 2;
 
 // Rips the tracks selected in the main window's track list.
 void RIPTracks();
+// Forgets where the last track ripped ended, so that the next rip begins on its own (a new batch).
+void ForgetRipRunEnd();
 // Rips tracks first..last as one file.
 void RIPTracksTogether(int firstTrack, int lastTrack);
 // Rips one CD job; may change its FailCount, DiscMissing and peak value.

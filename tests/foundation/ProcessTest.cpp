@@ -1,4 +1,6 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +11,7 @@
 #include "foundation/ExternalProcess.h"
 #include "foundation/FileNames.h"
 #include "foundation/Paths.h"
+#include "foundation/StaleTemporaries.h"
 #include "os/ByteReader.h"
 
 using namespace quorvel;
@@ -27,7 +30,7 @@ protected:
         EXPECT_TRUE(files.BatchFile.isEmpty());
         EXPECT_TRUE(process->WaitForExit(20000));
         if (options.Capture) {
-            EXPECT_TRUE(QFileInfo(files.CaptureFile).fileName().startsWith(QStringLiteral("QVL")));
+            EXPECT_TRUE(QFileInfo(files.CaptureFile).fileName().startsWith(QStringLiteral(".QVL.quorvel-")));
             captureFiles_ << files.CaptureFile;
             if (captured) *captured = Read(files.CaptureFile);
             QFile::remove(files.CaptureFile);
@@ -147,4 +150,24 @@ TEST_F(ProcessTest, WaitingRunsWindowEventsAndTerminateEndsTheEncoder) {
     process->Terminate();
     EXPECT_FALSE(process->Running());
     EXPECT_EQ(process->ExitStatus(), 128 + 15);
+}
+
+// The console capture of a run that was killed is removed by the next start; one a living run holds stays.
+TEST_F(ProcessTest, ACaptureLeftByAKilledRunGoesAtTheNextStart) {
+    const QString temporary = Path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    const QByteArray oldTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const QString dead = QStringLiteral("%1/.QVL.quorvel-%2-abcdef").arg(temporary).arg(child);
+    const QString living = QStringLiteral("%1/.QVL.quorvel-%2-abcdef").arg(temporary).arg(getpid());
+    Write(dead, "x");
+    Write(living, "x");
+    RemoveStartUpTemporaries();
+    qputenv("TMPDIR", oldTemporary);
+    EXPECT_FALSE(QFile::exists(dead));
+    EXPECT_TRUE(QFile::exists(living));
 }
