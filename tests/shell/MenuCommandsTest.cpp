@@ -2,6 +2,7 @@
 // with a trash that takes the file and one that refuses it, the Edit commands, Help, options, and the
 // properties window beside the tag editor.
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
@@ -32,6 +34,7 @@
 #include "shell/options/OptionsHost.h"
 #include "shell/options/frmOptions.h"
 #include "shell/pages/tageditor/TagEditorPage.h"
+#include "shell/tagdefaults/CDDirectTAG100.h"
 
 namespace quorvel::testing {
 namespace {
@@ -385,8 +388,6 @@ TEST_F(MenuTest, OptionsOpenOverTheDisabledWindowFromMenuAndToolbar) {
     QAction* button = window->ToolButton(QStringLiteral("Options"));
     EXPECT_TRUE(button->isEnabled());
     int opened = 0;
-    bool hostAsked = false;
-    SetTagDefaultsDialog([&hostAsked](QWidget*) { hostAsked = true; });
     for (QAction* action : {Item(window, "mnuViewOptions"), button}) {
         QTimer::singleShot(0, window, [&] {
             auto* dialog = window->findChild<frmOptions*>();
@@ -399,8 +400,6 @@ TEST_F(MenuTest, OptionsOpenOverTheDisabledWindowFromMenuAndToolbar) {
                     EXPECT_FALSE(box->isVisible());
                 }
             ++opened;
-            // The dialog's host is the main window.
-            CurrentOptionsHost().ShowTagDefaults(dialog);
             dialog->cmdCancel_Click();
         });
         action->trigger();
@@ -408,9 +407,41 @@ TEST_F(MenuTest, OptionsOpenOverTheDisabledWindowFromMenuAndToolbar) {
         EXPECT_TRUE(window->isEnabled());
     }
     EXPECT_EQ(opened, 2);
-    EXPECT_TRUE(hostAsked);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    SetTagDefaultsDialog(nullptr);
+    window->close();
+}
+
+TEST_F(MenuTest, TagDefaultsOpenFromTheCompressionPageAndKeepTheirValuesThroughCancel) {
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    AppSettings.AutoTag.ID3AutoAuto[1] = true;
+    bool shown = false;
+    QTimer::singleShot(0, window, [&] {
+        auto* dialog = window->findChild<frmOptions*>();
+        ASSERT_NE(dialog, nullptr);
+        auto* options = dialog->findChild<QPushButton*>(QStringLiteral("ButCompID3Auto"));
+        ASSERT_NE(options, nullptr);
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            auto* tags = qobject_cast<CDDirectTAG100*>(QApplication::activeModalWidget());
+            ASSERT_NE(tags, nullptr);
+            shown = tags->isVisible();
+            // Over the options dialog and centred on it.
+            EXPECT_EQ(tags->parentWidget(), dialog);
+            EXPECT_LE((tags->frameGeometry().center() - dialog->frameGeometry().center()).manhattanLength(), 2);
+            EXPECT_FALSE(tags->CancelButton()->isVisible());
+            tags->CheckAuto(1)->click();
+            tags->TextTAG(1)->setText(QStringLiteral("Fixed Artist"));
+            QTest::keyClick(tags->TextTAG(1), Qt::Key_Return);
+        });
+        QTest::mouseClick(options, Qt::LeftButton);
+        // The tag defaults are stored by their own dialog; the options' Cancel leaves them so.
+        dialog->cmdCancel_Click();
+    });
+    Item(window, "mnuViewOptions")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(window->findChildren<CDDirectTAG100*>().size(), 0);
+    EXPECT_FALSE(AppSettings.AutoTag.ID3AutoAuto[1]);
+    EXPECT_EQ(AppSettings.AutoTag.ID3AutoTAG[1], QStringLiteral("Fixed Artist"));
     window->close();
 }
 
