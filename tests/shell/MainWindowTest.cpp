@@ -469,6 +469,52 @@ TEST_F(MainTest, CommandLineSwitches) {
     }
 }
 
+TEST_F(MainTest, ScsiResetWithoutAnAddressOpensTheResetDialogAndThenEnds) {
+    WriteSeenSettings();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("SCSIReset"));
+        shown = dialog->isVisible();
+        // With no drive at the address in the boxes the reset is refused, and said to have failed.
+        QWidget* reset = dialog->findChild<QWidget*>(QStringLiteral("Command1"));
+        ASSERT_NE(reset, nullptr);
+        QTest::mouseClick(reset, Qt::LeftButton);
+        EXPECT_EQ(questions_.told.value(0), QStringLiteral("SCSI reset failed"));
+        QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("Command2")), Qt::LeftButton);
+    });
+    EXPECT_FALSE(Main({QStringLiteral("SCSIRESET")}));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Window(), nullptr);
+}
+
+TEST_F(MainTest, EndingCommandsSpeakTheStoredLanguage) {
+    // The program starts in the first language; English is stored.
+    WriteSeenSettings();
+    for (const char* word : {"-RESET", "/uninstall"}) {
+        SetLanguageBase(0);
+        questions_.told.clear();
+        QString accept;
+        QTimer::singleShot(0, [&accept] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<frmNotify*>(w); box && box->IsLoaded()) {
+                    accept = box->Button(0)->text();
+                    box->PressButton(1);
+                }
+        });
+        EXPECT_FALSE(Main({QLatin1String(word)})) << word;
+        EXPECT_EQ(accept, QStringLiteral("Accept")) << word;
+        EXPECT_EQ(Window(), nullptr);
+    }
+    // Without the uninstaller of an installation, the user is sent to the package manager, in English too.
+    ASSERT_EQ(questions_.told.size(), 1);
+    EXPECT_TRUE(questions_.told.first().contains(QStringLiteral("package manager")))
+        << questions_.told.first().toStdString();
+    EXPECT_FALSE(questions_.told.first().contains(QStringLiteral("Control Panel")));
+    EXPECT_FALSE(Setting("Settings", "CurrentVersion").isEmpty());
+}
+
 TEST_F(MainTest, OutputFoldersAreCheckedAndAFolderJustCreatedIsGood) {
     AppSettings.CD.CDRIPOutPath = home_.filePath(QStringLiteral("rips"));
     AppSettings.Compression.DestinationPath = home_.path();
