@@ -59,11 +59,11 @@ class OpenedAddresses : public QObject {
     Q_OBJECT
 public:
     OpenedAddresses() {
-        for (const char* scheme : {"https", "file"})
+        for (const char* scheme : {"https", "file", "mailto"})
             QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "Open");
     }
     ~OpenedAddresses() override {
-        for (const char* scheme : {"https", "file"}) QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+        for (const char* scheme : {"https", "file", "mailto"}) QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     }
     QList<QUrl> opened;
 public slots:
@@ -380,6 +380,29 @@ TEST_F(MenuTest, HelpOpensTheIndexTheLinksTheSupportWindowAndTheAboutBox) {
     EXPECT_TRUE(open.isNull() || !open->isVisible());
     window->close();
     EXPECT_TRUE(window->Unloading());
+}
+
+TEST_F(MenuTest, EnterClosesTheAboutBoxFromItsCloseButtonWhereTheFocusStarts) {
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    OpenedAddresses desktop;
+    QString focused;
+    bool closedByEnter = false;
+    QTimer::singleShot(0, window, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        const QPointer<QWidget> open(box);
+        QWidget* focus = box->focusWidget();
+        focused = focus ? focus->objectName() : QString();
+        if (focus) QTest::keyClick(focus, Qt::Key_Return);
+        closedByEnter = WaitUntil([&] { return open.isNull() || !open->isVisible(); }, 2000) == WaitResult::Done;
+        if (!closedByEnter) box->close();
+    });
+    Item(window, "mnuHelpAbout")->trigger();
+    EXPECT_EQ(focused, QStringLiteral("cmdOK"));
+    EXPECT_TRUE(closedByEnter);
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    window->close();
 }
 
 TEST_F(MenuTest, OptionsOpenOverTheDisabledWindowFromMenuAndToolbar) {
