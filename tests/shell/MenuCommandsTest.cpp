@@ -345,6 +345,44 @@ TEST_F(MenuTest, EditCommandsActOnTheFocusedTextBox) {
     window->close();
 }
 
+TEST_F(MenuTest, EditMenuOpenedFromTheKeyboardActsOnTheControlThatHadTheFocus) {
+    const QString music = Music();
+    WriteFile(music + QStringLiteral("/a.mp3"), MpegFrames());
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    ChooseInBrowser(window, music, QStringLiteral("a.mp3"), 1);
+    QLineEdit* song = window->TagEditor()->Text(TagEditorPage::kSong);
+    song->setFocus();
+    song->setText(QStringLiteral("Blue Song"));
+    song->setSelection(0, 4);
+    QGuiApplication::clipboard()->clear();
+    QMenu* edit = window->Menus()->Menu(QStringLiteral("mnuEdit"));
+    for (const bool altAlone : {false, true}) {
+        // Alt+E, or Alt on its own and then E: either way the menu bar takes the keyboard.
+        if (altAlone) {
+            QTest::keyClick(song, Qt::Key_Alt);
+            QTest::keyClick(window->menuBar(), Qt::Key_E);
+        } else {
+            QTest::keyClick(song, Qt::Key_E, Qt::AltModifier);
+        }
+        ASSERT_EQ(WaitUntil([edit] { return edit->isVisible(); }, 5000), WaitResult::Done) << altAlone;
+        EXPECT_TRUE(Item(window, "mnuEditCut")->isEnabled()) << altAlone;
+        EXPECT_TRUE(Item(window, "mnuEditCopy")->isEnabled()) << altAlone;
+        EXPECT_TRUE(Item(window, "mnuEditSelectAll")->isEnabled()) << altAlone;
+        // Down to Copy and Enter.
+        for (int i = 0; i < 20 && edit->activeAction() != Item(window, "mnuEditCopy"); ++i)
+            QTest::keyClick(edit, Qt::Key_Down);
+        ASSERT_EQ(edit->activeAction(), Item(window, "mnuEditCopy"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(WaitUntil([edit] { return !edit->isVisible(); }, 5000), WaitResult::Done);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Blue")) << altAlone;
+        QGuiApplication::clipboard()->clear();
+        song->setFocus();
+        song->setSelection(0, 4);
+    }
+    window->close();
+}
+
 TEST_F(MenuTest, HelpOpensTheIndexTheLinksTheSupportWindowAndTheAboutBox) {
     frmMain* window = Start();
     ASSERT_NE(window, nullptr);
