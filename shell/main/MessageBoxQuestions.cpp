@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "foundation/ui/MainWindowUi.h"
+#include "foundation/ui/AskingWindow.h"
 
 namespace quorvel {
 
@@ -62,7 +62,8 @@ Answer ToAnswer(int button) {
 }
 
 int Run(const QString& title, const QString& text, QMessageBox::StandardButtons buttons, MessageIcon icon) {
-    QMessageBox box(BoxIcon(icon), title, text, buttons, MainWindowWidget());
+    // Owned by the window that asked, the box shows centred over it and keeps it in front.
+    QMessageBox box(BoxIcon(icon), title, text, buttons, CurrentAskingWindow());
     box.setTextFormat(Qt::PlainText);
     return box.exec();
 }

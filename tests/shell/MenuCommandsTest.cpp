@@ -564,6 +564,39 @@ void AnswerNextBox(bool waitItOut) {
     poll->start(10);
 }
 
+TEST_F(MenuTest, ThePowerOffCountdownShowsOverTheWindowTheUserIsIn) {
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    Item(window, "mnuTechSupport")->trigger();
+    auto* support = window->findChild<QWidget*>(QStringLiteral("TechSupport"));
+    ASSERT_NE(support, nullptr);
+    support->move(window->frameGeometry().topLeft() + QPoint(5, 5));  // well away from the main window's centre
+    support->activateWindow();
+    QApplication::setActiveWindow(support);
+    AppSettings.General.PowerOff = true;
+    AppSettings.General.PowerOffMethod = 0;
+    QWidget* owner = nullptr;
+    QPoint offCentre(1000, 1000);
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<frmNotify*>(widget); box && box->IsLoaded() && box->CountdownRunning()) {
+                owner = box->ParentForm();
+                offCentre = box->frameGeometry().center() - support->frameGeometry().center();
+                box->PressButton(1);
+                poll->deleteLater();
+                return;
+            }
+    });
+    poll->start(10);
+    window->PowerActionAfterWork();
+    EXPECT_FALSE(AppSettings.Runtime.PowerOffAfterJob);
+    EXPECT_EQ(owner, support);
+    EXPECT_LE(offCentre.manhattanLength(), 8) << offCentre.x() << "," << offCentre.y();
+    support->close();
+    window->close();
+}
+
 TEST_F(MenuTest, AfterAJobTheMachineIsPoweredOffUnlessTheUserCancels) {
     frmMain* window = Start();
     ASSERT_NE(window, nullptr);
