@@ -319,7 +319,12 @@ TEST_F(CdPageTest, DriveBoxTextSpeedListAndTitleColumn) {
     QComboBox* speed = page_->SpeedBox();
     page_->ListSpeeds();
     ASSERT_GE(speed->count(), 3);
+    EXPECT_EQ(speed->itemText(0), QStringLiteral("Maximum"));  // in the language shown
+    SetLanguageBase(kSpanish);
+    page_->ListSpeeds();
     EXPECT_EQ(speed->itemText(0), QStringLiteral("Máxima"));
+    SetLanguageBase(kEnglish);
+    page_->ListSpeeds();
     QStringList listed;
     for (int i = 1; i < speed->count(); ++i) listed << speed->itemText(i);
     EXPECT_TRUE(listed.contains(QStringLiteral("8 X"))) << listed.join(u',').toStdString();
@@ -327,8 +332,8 @@ TEST_F(CdPageTest, DriveBoxTextSpeedListAndTitleColumn) {
     page_->SpeedEntered();
     EXPECT_EQ(SelectedCDROM()->GetCurrentXSpeed(), 8);
     EXPECT_EQ(speed->currentText(), QStringLiteral("8 X"));
-    speed->setEditText(QStringLiteral("Máxima"));
-    EXPECT_EQ(speed->currentText(), QStringLiteral("Máxima"));
+    speed->setEditText(QStringLiteral("Maximum"));
+    EXPECT_EQ(speed->currentText(), QStringLiteral("Maximum"));
     page_->SpeedEntered();
     EXPECT_EQ(speed->currentText(), QStringLiteral("48 X"));
     // No speed command while a job has the drive.

@@ -198,6 +198,7 @@ TEST_F(SupportMailServerTest, TheBoxesAfterASendBelongToTheSupportWindow) {
         EXPECT_LE(offCentre.manhattanLength(), 8) << offCentre.x() << "," << offCentre.y();
         EXPECT_TRUE(text.startsWith(port == closedPort ? QStringLiteral("TCPIP Error") : QStringLiteral("OK")))
             << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Winsock"))) << text.toStdString();  // no Windows part here
         delete support;
     }
 }
