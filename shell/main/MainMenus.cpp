@@ -97,7 +97,9 @@ MainMenus::MainMenus(frmMain* window) : QObject(window), window_(window) {
         keptSelection_ = {};
         RefreshEditItems(now);
     });
-    // A text box drops its selection when the menu bar takes the keyboard; it is noted first.
+    // A text box drops its selection when the menu bar takes the keyboard; it is noted first. The filter sees
+    // the events of every window, also while the main window is being taken down, so it asks nothing of it.
+    aboutPanel_ = window_->StatusPanel(1);
     qApp->installEventFilter(this);
     QAction* options = window_->ToolButton(QStringLiteral("Options"));
     options->setEnabled(true);
@@ -290,7 +292,7 @@ bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     // The first status panel opens the about box, drawn pressed while the box is up.
-    auto* panel = watched == window_->StatusPanel(1) ? qobject_cast<QLabel*>(watched) : nullptr;
+    auto* panel = aboutPanel_ && watched == aboutPanel_.data() ? qobject_cast<QLabel*>(watched) : nullptr;
     if (panel && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -62,6 +62,7 @@ private:
     std::vector<QAction*> languages_;
     bool cdPageShown_ = false;
     QPointer<QWidget> editTarget_;
+    QPointer<QObject> aboutPanel_;  // the status panel that opens the about box
     struct KeptSelection {
         QPointer<QLineEdit> box;
         int start = 0;
