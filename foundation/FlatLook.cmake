@@ -6,3 +6,5 @@ target_sources(QuorvelFoundationUi PRIVATE
   ui/WindowMessageFilter.cpp
 )
 target_link_libraries(QuorvelFoundationUi PUBLIC KorvaneACM)
+# Controls of the controls library are recognised by the interface they all share, and not entered.
+target_include_directories(QuorvelFoundationUi PRIVATE ${PROJECT_SOURCE_DIR}/controls/include)

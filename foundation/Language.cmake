@@ -10,6 +10,7 @@ target_sources(QuorvelFoundation PRIVATE
 
 target_sources(QuorvelFoundationUi PRIVATE
   ui/ApplyLanguage.cpp
+  ui/AskingWindow.cpp
   ui/LanguageSelection.cpp
   ui/MainWindowUi.cpp
   ui/NotifyStyleForm.cpp

@@ -151,7 +151,8 @@ private:
     void SetAccessKey(const QString& caption);
     void HandleMouseMove(int button, int shift, QPointF at);
     void PaintOwnerDrawn(QPainter& painter, const Layout& layout) const;
-    void PressBriefly(bool raiseClick);
+    // The pressed look, then Click 50 ms later (Space, Enter and the access key).
+    void PressBriefly();
     bool Inside(QPointF at) const;
 
     QString caption_;

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kFlashMs = 50;
 constexpr int kSpace = 32;
+constexpr int kEnter = 13;
 
 int ButtonCode(Qt::MouseButton button) {
     switch (button) {
@@ -51,7 +52,7 @@ bool CoolButton::event(QEvent* event) {
     if (event->type() == QEvent::Shortcut) {
         // The access key: focus and press, as every button of the desktop does.
         setFocus(Qt::ShortcutFocusReason);
-        if (enabled_ && !usesStandardButton_) PressBriefly(true);
+        if (enabled_ && !usesStandardButton_) PressBriefly();
         return true;
     }
     return QWidget::event(event);
@@ -149,19 +150,15 @@ void CoolButton::mouseDoubleClickEvent(QMouseEvent*) {
     emit DblClick();
 }
 
-void CoolButton::PressBriefly(bool raiseClick) {
+void CoolButton::PressBriefly() {
     DrawButton(1, true, true);
     repaint();
-    QTimer::singleShot(kFlashMs, this, [this, raiseClick] {
+    QTimer::singleShot(kFlashMs, this, [this] {
         QPointer<CoolButton> alive(this);
-        if (raiseClick) {
-            emit Click();
-            if (!alive) return;
-            DrawButton(0, true, mouseOver_);
-            lastKeyDown_ = 0;
-        } else {
-            DrawButton(0, hasFocus_, mouseOver_);
-        }
+        emit Click();
+        if (!alive) return;
+        DrawButton(0, true, mouseOver_);
+        lastKeyDown_ = 0;
         repaint();
     });
 }
@@ -170,8 +167,11 @@ void CoolButton::keyPressEvent(QKeyEvent* event) {
     if (!enabled_ || usesStandardButton_) return QWidget::keyPressEvent(event);
     const int key = event->key() & 0xFFFF;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // Enter only flashes the pressed look; it raises no Click.
-        if (!event->isAutoRepeat()) PressBriefly(false);
+        // Enter clicks a focused button, as Space does; until that Click has returned, Enter again is ignored.
+        if (!event->isAutoRepeat() && lastKeyDown_ != kEnter) {
+            lastKeyDown_ = kEnter;
+            PressBriefly();
+        }
         return;
     }
     if (key == kSpace) {
@@ -191,7 +191,7 @@ void CoolButton::keyReleaseEvent(QKeyEvent* event) {
     if (!enabled_ || usesStandardButton_ || event->isAutoRepeat()) return QWidget::keyReleaseEvent(event);
     if ((event->key() & 0xFFFF) == kSpace && lastKeyDown_ == kSpace) {
         // lastKeyDown_ stays set until Click has returned, so Space during the handler is ignored.
-        PressBriefly(true);
+        PressBriefly();
         return;
     }
     QWidget::keyReleaseEvent(event);

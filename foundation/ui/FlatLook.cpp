@@ -2,27 +2,28 @@
 
 #include <set>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QSplitter>
-#include <QStackedWidget>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTreeView>
 
 #include "KorvaneACM.h"
+#include "KorvaneControls.h"
 #include "foundation/ui/FlatLookDrawing.h"
 #include "foundation/ui/WindowMessageFilter.h"
 
@@ -46,13 +47,13 @@ bool PainterAttached(const QString& kind) {
            kind == "ImageCombo" || kind == "OwnerDrawComboList" || kind.toUpper().contains("COMBO");
 }
 
-// Containers hold the form's controls; anything else is a control whose insides are its own business.
-bool IsContainer(const QWidget* w) {
-    const QMetaObject* meta = w->metaObject();
-    return meta == &QWidget::staticMetaObject || meta == &QFrame::staticMetaObject ||
-           qobject_cast<const QGroupBox*>(w) || qobject_cast<const QTabWidget*>(w) ||
-           qobject_cast<const QStackedWidget*>(w) || qobject_cast<const QSplitter*>(w) ||
-           qobject_cast<const QScrollArea*>(w) || w->objectName() == QLatin1String("qt_scrollarea_viewport");
+// A control's insides are its own business: the edit field of a combo or a number box, the viewport and
+// scroll bars of a list, the constituents of a library control. Every other widget (a frame, a group, a tab
+// strip, and the pages and panels the forms are built of) is a container whose controls belong to the form.
+bool IsContainer(QWidget* w) {
+    if (!FlatControlKind(w).isEmpty() || qobject_cast<KorvanePersistentControl*>(w)) return false;
+    if (qobject_cast<QAbstractScrollArea*>(w)) return qobject_cast<QScrollArea*>(w) != nullptr;
+    return !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QAbstractSlider*>(w) && !qobject_cast<QTabBar*>(w);
 }
 
 template <typename Visit>

@@ -191,7 +191,8 @@ void frmNotify::closeEvent(QCloseEvent* event) {
 void frmNotify::showEvent(QShowEvent* event) {
     if (!centred_) {
         centred_ = true;
-        if (const QScreen* screen = this->screen()) {
+        // A box its caller placed (centred over a window) stays there; any other starts at the screen's centre.
+        if (const QScreen* screen = this->screen(); screen && !testAttribute(Qt::WA_Moved)) {
             const QRect area = screen->availableGeometry();
             move(area.center() - QPoint(width() / 2, height() / 2));
         }

@@ -159,6 +159,8 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFi
         MakeFormFlat(this);
         flat_ = true;
     }
+    // The box opens on its close button, so that Enter closes it rather than following a link.
+    ok->setFocus();
 }
 
 frmAbout::~frmAbout() {

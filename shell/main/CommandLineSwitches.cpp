@@ -4,8 +4,8 @@
 #include <QProcess>
 
 #include "cd/drives/DriveLayer.h"
+#include "cd/ui/SCSIReset.h"
 #include "foundation/CommandLine.h"
-#include "foundation/Log.h"
 #include "foundation/Paths.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramSettings.h"
@@ -20,6 +20,7 @@ namespace {
 
 // The script the installation leaves beside the helper programs.
 constexpr char kUninstallerName[] = "uninstall";
+constexpr int kTextUseThePackageManager = 1660;
 
 // True when the user accepted and the settings are gone.
 bool ConfirmAndDeleteSettings() {
@@ -37,14 +38,15 @@ bool ConfirmAndDeleteSettings() {
 
 void ScsiResetCommand(const QString& argument) {
     const QString title = QString::fromUtf8(kProgramTitle);
+    ASPIInitialize();
     if (argument.isEmpty()) {
-        // The reset dialog belongs to the drive windows; without it there is nothing to reset.
-        LogWrite(kLogAspi, QStringLiteral("SCSI reset asked without an address"));
+        // Without an address the user types one into the reset dialog.
+        SCSIReset dialog;
+        dialog.exec();
         return;
     }
     const CommandLineTokens parts = SplitCommandLine(argument, QStringLiteral(":"), 4);
     const auto number = [&parts](int i) { return i < parts.Tokens.size() ? parts.Tokens.at(i).toInt() : 0; };
-    ASPIInitialize();
     // A reset the drive refused is said to have failed.
     if (ASPIResetDevice(number(1), number(2), number(3)))
         CurrentUserQuestions().ShowMessage(title, QStringLiteral("SCSI reseted"), MessageIcon::Information);
@@ -55,10 +57,9 @@ void ScsiResetCommand(const QString& argument) {
 void RunUninstaller() {
     const QString script = JoinPath(HelperFolder(), QString::fromLatin1(kUninstallerName));
     if (QFileInfo(script).isExecutable() && QProcess::startDetached(script, {})) return;
-    CurrentUserQuestions().ShowMessage(
-        QString::fromUtf8(kProgramTitle),
-        QStringLiteral("Unable to process with UNINSTALL\r\nPlease use the Control Panel, Add/Remove programs option"),
-        MessageIcon::Warning);
+    // A packaged installation has no uninstaller of its own: the package manager removes what it installed.
+    CurrentUserQuestions().ShowMessage(QString::fromUtf8(kProgramTitle), FormatText(kTextUseThePackageManager),
+                                       MessageIcon::Warning);
 }
 
 bool ParseCommandLine(const QString& text) {

@@ -11,7 +11,7 @@ inline constexpr int kCommandLineRoom = 31;
 
 // Interprets the command line's arguments. True when the program is to end now.
 bool ParseCommandLine(const QString& text);
-// Resets adapter:target:LUN and reports; with no argument the SCSI reset dialog would open.
+// Resets adapter:target:LUN and reports; with no argument the SCSI reset dialog opens.
 void ScsiResetCommand(const QString& argument);
 // Starts the installation's uninstaller, or says that there is none; the program ends after it.
 void RunUninstaller();

@@ -15,12 +15,6 @@ namespace quorvel {
 
 namespace {
 
-QLineEdit* TextBox(QWidget* focus) {
-    if (auto* box = qobject_cast<QLineEdit*>(focus)) return box;
-    if (auto* combo = qobject_cast<QComboBox*>(focus)) return combo->lineEdit();
-    return nullptr;
-}
-
 // A list view (the CD's track list) always; a file list only when it takes many entries.
 QAbstractItemView* ListOf(QWidget* focus) {
     auto* view = qobject_cast<QAbstractItemView*>(focus);
@@ -41,9 +35,15 @@ void RefreshCdStatus(frmMain& window) {
 
 }  // namespace
 
+QLineEdit* EditTextBox(QWidget* focus) {
+    if (auto* box = qobject_cast<QLineEdit*>(focus)) return box;
+    if (auto* combo = qobject_cast<QComboBox*>(focus)) return combo->lineEdit();
+    return nullptr;
+}
+
 EditAbilities EditAbilitiesOf(QWidget* focus) {
     EditAbilities can;
-    if (QLineEdit* box = TextBox(focus)) {
+    if (QLineEdit* box = EditTextBox(focus)) {
         const bool selected = box->hasSelectedText() && box->echoMode() == QLineEdit::Normal;
         can.cut = selected && !box->isReadOnly();
         can.copy = selected;
@@ -56,26 +56,26 @@ EditAbilities EditAbilitiesOf(QWidget* focus) {
 }
 
 void EditCut(QWidget* focus) {
-    QLineEdit* box = TextBox(focus);
+    QLineEdit* box = EditTextBox(focus);
     if (!box || !box->hasSelectedText() || box->isReadOnly()) return;
     QGuiApplication::clipboard()->setText(box->selectedText().trimmed());
     box->del();
 }
 
 void EditCopy(QWidget* focus) {
-    if (QLineEdit* box = TextBox(focus); box && box->hasSelectedText())
+    if (QLineEdit* box = EditTextBox(focus); box && box->hasSelectedText())
         QGuiApplication::clipboard()->setText(box->selectedText().trimmed());
 }
 
 void EditPaste(QWidget* focus) {
-    QLineEdit* box = TextBox(focus);
+    QLineEdit* box = EditTextBox(focus);
     if (!box || box->isReadOnly()) return;
     // The typed-text rules (length, validator) hold for pasted text as well.
     box->insert(QGuiApplication::clipboard()->text());
 }
 
 void EditSelectAll(frmMain& window, QWidget* focus) {
-    if (QLineEdit* box = TextBox(focus)) {
+    if (QLineEdit* box = EditTextBox(focus)) {
         box->selectAll();
     } else if (QAbstractItemView* list = ListOf(focus)) {
         list->selectAll();

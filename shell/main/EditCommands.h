@@ -2,6 +2,7 @@
 // The Edit menu's commands on the control that has the focus: a text box, a list view, or a file list that
 // takes many entries.
 
+class QLineEdit;
 class QWidget;
 
 namespace quorvel {
@@ -16,6 +17,8 @@ struct EditAbilities {
     bool invert = false;
 };
 
+// The text box of `focus`: itself, or the edit field of an editable combo; null for any other control.
+QLineEdit* EditTextBox(QWidget* focus);
 // What the Edit menu offers for `focus` (null: nothing).
 EditAbilities EditAbilitiesOf(QWidget* focus);
 

@@ -36,6 +36,7 @@
 #include "shell/pages/cdripper/CdRipperPage.h"
 #include "shell/pages/tageditor/TagEditorPage.h"
 #include "shell/supportmail/TechSupport.h"
+#include "shell/tagdefaults/CDDirectTAG100.h"
 
 namespace quorvel {
 
@@ -59,14 +60,18 @@ public:
         if (active || JobRunning()) quorvel::SetScreenSaverSuspended(active);
     }
     void ShowTagDefaults(QWidget* owner) override {
-        if (tagDefaults) tagDefaults(owner);
+        // The dialog stores the tag settings itself on OK, so the options' Cancel does not undo them.
+        CDDirectTAG100 dialog(owner);
+        dialog.SetCancelButtonVisible(false);
+        dialog.adjustSize();
+        CenterForm(&dialog, owner);
+        dialog.exec();
     }
     void ShowDriveCapabilities(QWidget* owner, int) override {
         FormMMCCaps caps(owner);
         caps.UpdateInfoCurrentDrive();
         caps.exec();
     }
-    std::function<void(QWidget*)> tagDefaults;
 };
 
 MainOptionsHost& Host() {
@@ -156,8 +161,6 @@ void ShowTechSupport(frmMain& window) {
 void ShowAboutBox(frmMain& window) { frmAbout::ShowModal(&window); }
 
 void InstallMainOptionsHost(bool installed) { SetOptionsHost(installed ? &Host() : nullptr); }
-
-void SetTagDefaultsDialog(std::function<void(QWidget*)> show) { Host().tagDefaults = std::move(show); }
 
 void frmMain::ReselectCDDrive() {
     // The CD page keeps its drive's number (from 1); the dialog may have changed what that drive is set to.

@@ -3,7 +3,6 @@
 // dialog, deleting the current file, and the Help menu.
 
 #include <QString>
-#include <functional>
 
 class QWidget;
 
@@ -35,7 +34,5 @@ void ShowAboutBox(frmMain& window);
 
 // The options dialog's host is the main window while it exists.
 void InstallMainOptionsHost(bool installed);
-// The tag-defaults dialog the options' compression page opens, provided by the page that owns it.
-void SetTagDefaultsDialog(std::function<void(QWidget* owner)> show);
 
 }  // namespace quorvel

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -85,11 +87,20 @@ MainMenus::MainMenus(frmMain* window) : QObject(window), window_(window) {
     for (const auto& [name, id] : {std::pair{"mnuFile", 1269}, std::pair{"mnuEdit", 1009}, std::pair{"mnuView", 1017},
                                    std::pair{"mnuHelp", 1032}})
         if (QMenu* menu = Menu(QLatin1String(name))) menu->menuAction()->setProperty("tag", id);
-    // Only the window's own focus counts; the window itself is not asked while it is being taken down.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && now->window() == window_) RefreshEditItems(now);
+    // Only the window's own focus counts; the window itself is not asked while it is being taken down. The menu
+    // bar takes the focus while it is worked from the keyboard, but the Edit items stay with the control.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!now || now->window() != window_ || now == window_->menuBar()) return;
+        // Back from the menu bar (an item may be about to act), the text box has its selection again.
+        if (old == window_->menuBar() && now == editTarget_) RestoreKeptSelection();
+        editTarget_ = now;
+        keptSelection_ = {};
+        RefreshEditItems(now);
     });
-    window_->StatusPanel(1)->installEventFilter(this);
+    // A text box drops its selection when the menu bar takes the keyboard; it is noted first. The filter sees
+    // the events of every window, also while the main window is being taken down, so it asks nothing of it.
+    aboutPanel_ = window_->StatusPanel(1);
+    qApp->installEventFilter(this);
     QAction* options = window_->ToolButton(QStringLiteral("Options"));
     options->setEnabled(true);
     connect(options, &QAction::triggered, window_, [this] { ShowOptionsCommand(*window_); });
@@ -158,11 +169,11 @@ void MainMenus::BuildEditMenu() {
     all->setShortcut(QKeySequence::SelectAll);
     QAction* invert = Add(edit, "mnuEditInvert", 1016);
     // The items act on the control that had the focus before the menu opened.
-    connect(cut, &QAction::triggered, window_, [this] { EditCut(window_->focusWidget()); });
-    connect(copy, &QAction::triggered, window_, [this] { EditCopy(window_->focusWidget()); });
-    connect(paste, &QAction::triggered, window_, [this] { EditPaste(window_->focusWidget()); });
-    connect(all, &QAction::triggered, window_, [this] { EditSelectAll(*window_, window_->focusWidget()); });
-    connect(invert, &QAction::triggered, window_, [this] { EditInvert(*window_, window_->focusWidget()); });
+    connect(cut, &QAction::triggered, window_, [this] { EditCut(EditTarget()); });
+    connect(copy, &QAction::triggered, window_, [this] { EditCopy(EditTarget()); });
+    connect(paste, &QAction::triggered, window_, [this] { EditPaste(EditTarget()); });
+    connect(all, &QAction::triggered, window_, [this] { EditSelectAll(*window_, EditTarget()); });
+    connect(invert, &QAction::triggered, window_, [this] { EditInvert(*window_, EditTarget()); });
     edit_ = {cut, copy, paste, all, invert};
     connect(edit, &QMenu::aboutToShow, this, &MainMenus::RefreshEditMenu);
     RefreshEditMenu();
@@ -241,7 +252,21 @@ void MainMenus::RefreshFileMenu() {
     Item(QStringLiteral("mnuFileDelete"))->setEnabled(!FileToDelete(*window_).isEmpty());
 }
 
-void MainMenus::RefreshEditMenu() { RefreshEditItems(window_->focusWidget()); }
+void MainMenus::RefreshEditMenu() { RefreshEditItems(EditTarget()); }
+
+QWidget* MainMenus::EditTarget() const {
+    QWidget* focus = window_->focusWidget();
+    if (focus != window_->menuBar()) return focus;
+    // The Edit items act on the text box as it was when the menu bar took the keyboard.
+    RestoreKeptSelection();
+    return editTarget_;
+}
+
+void MainMenus::RestoreKeptSelection() const {
+    QLineEdit* box = keptSelection_.box;
+    if (box && box == EditTextBox(editTarget_) && !box->hasSelectedText())
+        box->setSelection(keptSelection_.start, keptSelection_.length);
+}
 
 void MainMenus::RefreshEditItems(QWidget* focus) {
     const EditAbilities can = EditAbilitiesOf(focus);
@@ -261,8 +286,13 @@ void MainMenus::PageShown(const QString& key) {
 }
 
 bool MainMenus::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason) {
+        if (auto* box = qobject_cast<QLineEdit*>(watched); box && box->window() == window_ && box->hasSelectedText())
+            keptSelection_ = {box, box->selectionStart(), box->selectionLength()};
+        return false;
+    }
     // The first status panel opens the about box, drawn pressed while the box is up.
-    auto* panel = qobject_cast<QLabel*>(watched);
+    auto* panel = aboutPanel_ && watched == aboutPanel_.data() ? qobject_cast<QLabel*>(watched) : nullptr;
     if (panel && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);

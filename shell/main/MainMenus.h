@@ -8,6 +8,7 @@
 #include <vector>
 
 class QAction;
+class QLineEdit;
 class QMenu;
 class QWidget;
 
@@ -51,10 +52,22 @@ private:
     void BuildHelpMenu();
     void BuildCdMenu();
     void RefreshEditItems(QWidget* focus);
+    // The control the Edit items act on: the focused one, or while the menu bar has the keyboard, the one
+    // that had the focus before it.
+    QWidget* EditTarget() const;
+    // Gives the text box back the selection it lost when the menu bar took the keyboard.
+    void RestoreKeptSelection() const;
 
     frmMain* window_;
     std::vector<QAction*> languages_;
     bool cdPageShown_ = false;
+    QPointer<QWidget> editTarget_;
+    QPointer<QObject> aboutPanel_;  // the status panel that opens the about box
+    struct KeptSelection {
+        QPointer<QLineEdit> box;
+        int start = 0;
+        int length = 0;
+    } keptSelection_;
     struct EditItems {
         QPointer<QAction> cut, copy, paste, selectAll, invert;
     } edit_;

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 
-#include "foundation/ui/MainWindowUi.h"
+#include "foundation/ui/AskingWindow.h"
 
 namespace quorvel {
 
@@ -79,7 +79,8 @@ void FitTitle(QMessageBox& box) {
 }
 
 int Run(const QString& title, const QString& text, QMessageBox::StandardButtons buttons, MessageIcon icon) {
-    QMessageBox box(BoxIcon(icon), title, text, buttons, MainWindowWidget());
+    // Owned by the window that asked, the box shows centred over it and keeps it in front.
+    QMessageBox box(BoxIcon(icon), title, text, buttons, CurrentAskingWindow());
     box.setTextFormat(Qt::PlainText);
     FitTitle(box);
     return box.exec();

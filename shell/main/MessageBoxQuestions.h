@@ -1,5 +1,5 @@
 #pragma once
-// The program's questions and messages as message boxes, owned by the main window while there is one.
+// The program's questions and messages as message boxes, owned by the window that asked (AskingWindow.h).
 
 #include "foundation/UserQuestions.h"
 

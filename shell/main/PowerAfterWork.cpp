@@ -11,6 +11,7 @@
 #include "foundation/SettingsStore.h"
 #include "foundation/Texts.h"
 #include "foundation/UserQuestions.h"
+#include "foundation/ui/AskingWindow.h"
 #include "foundation/ui/DesktopActions.h"
 #include "foundation/ui/TrayIcon.h"
 #include "foundation/ui/frmNotify.h"
@@ -30,6 +31,14 @@ constexpr int kSuspendMethod = 1;
 constexpr int kAskSeconds = 30;
 constexpr double kRestoreSeconds = 4.0;
 
+// The count-down must be seen to be cancelled: it shows over the window the user is dealing with.
+void OwnByAskingWindow(frmNotify& box, QWidget* fallback) {
+    QWidget* owner = CurrentAskingWindow();
+    if (!owner) owner = fallback;
+    box.SetParentForm(owner);
+    CenterForm(&box, owner);
+}
+
 }  // namespace
 
 void frmMain::PowerActionAfterWork() {
@@ -43,7 +52,7 @@ void frmMain::PowerActionAfterWork() {
         PrepareNotifyForm(box);
         box.ActiveBox(title, GetText(method == kPowerOffMethod ? kTextPowerOffAsk : kTextSuspendAsk),
                       frmNotify::kAcceptButton | frmNotify::kCancelButton, true, kAskSeconds);
-        CenterForm(&box, this);
+        OwnByAskingWindow(box, this);
         box.SetSoftLoad(true);
         SetTopMost(&box, true);
         box.raise();
@@ -67,7 +76,7 @@ void frmMain::PowerActionAfterWork() {
     PrepareNotifyForm(box);
     const int seconds = static_cast<int>(std::lround(kRestoreSeconds + QRandomGenerator::global()->generateDouble()));
     box.ActiveBox(title, GetText(kTextRestoring), 0, true, seconds);
-    CenterForm(&box, this);
+    OwnByAskingWindow(box, this);
     box.SetSoftLoad(true);
     WaitUntil([&box] { return !box.IsLoaded(); });
 }

@@ -64,6 +64,8 @@ bool Main(const QStringList& arguments) {
     AppSettings.General.LogFilePath = DefaultLogFilePath();
     AppSettings.General.LogLevel = kStartLogLevel;
     AppSettings.General.LogSizeLimit = kStartLogSizeLimit;
+    // The commands that end the program at once speak the stored language too.
+    SelectStoredLanguage();
     if (ParseCommandLine(JoinArguments(arguments))) return false;
 
     CheckSettingsVersion();

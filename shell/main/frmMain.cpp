@@ -56,7 +56,6 @@ constexpr int kTextIdle = 1500;
 constexpr int kTextLoadingLanguage = 1501;
 constexpr int kTextCheckingConfiguration = 1254;
 constexpr int kErrorUnknownPage = 1000;
-constexpr int kOptionsCddbPage = 5;  // the options dialog's CDDB tab
 
 struct ToolButtonEntry {
     const char* key;
@@ -142,11 +141,7 @@ frmMain::frmMain() {
 
     cddbLookups_ = new CddbLookups(cdRipper_, this);
     cddbLookups_->SetCddbOptionsOpener([this] {
-        frmOptions options(this);
-        options.Load();
-        options.SelectPage(kOptionsCddbPage);
-        options.ImRunningInModalMode = true;
-        options.exec();
+        ShowOptionsForCddbAddress(this);
         ReselectCDDrive();
     });
     connect(cdRipper_, &CdRipperPage::StatusText, this, &frmMain::SetStatusText);

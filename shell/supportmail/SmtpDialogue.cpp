@@ -15,7 +15,7 @@ constexpr int kCodeClosing = 221;
 
 // How a broken connection is described: its error number, its description and where it came from.
 QString SocketErrorDetail(int number, const QString& description) {
-    return QStringLiteral("%1:%2\r\n >> Winsock").arg(number).arg(description);
+    return QStringLiteral("%1:%2\r\n >> Socket").arg(number).arg(description);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "foundation/Texts.h"
 #include "foundation/UserQuestions.h"
 #include "foundation/ui/ApplyLanguage.h"
+#include "foundation/ui/AskingWindow.h"
 #include "foundation/ui/FlatLook.h"
 #include "os/QuorvelVersion.h"
 #include "shell/logo/EULogo.h"
@@ -226,6 +227,8 @@ void TechSupport::Send() {
 
 void TechSupport::OnFinished(SmtpOutcome outcome, const QString& detail) {
     SetBusy(false);
+    // The outcome is this window's to tell, wherever the user is now.
+    const AskingWindow asking(this);
     switch (outcome) {
         case SmtpOutcome::Sent:
             cancel_->setProperty(kTextTagProperty, kTextAccept);

@@ -95,7 +95,7 @@ TEST_F(CoolButtonForm, HoverPressAndReleaseRaiseTheirEventsAndLooks) {
     EXPECT_EQ(Pixel(0, 0), Role(QPalette::ButtonText));
 }
 
-TEST_F(CoolButtonForm, SpaceClicksOnceOnReleaseAndEnterOnlyFlashes) {
+TEST_F(CoolButtonForm, SpaceClicksOnceOnReleaseAndEnterClicksOnce) {
     QSignalSpy click(button_, &CoolButton::Click);
     button_->setFocus();
     QTest::keyPress(button_, Qt::Key_Space);
@@ -113,10 +113,19 @@ TEST_F(CoolButtonForm, SpaceClicksOnceOnReleaseAndEnterOnlyFlashes) {
     QTest::qWait(80);
     EXPECT_EQ(click.count(), 1);
 
-    QTest::keyClick(button_, Qt::Key_Return);
-    EXPECT_EQ(Pixel(0, 0), Role(QPalette::Shadow));  // the flash
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Pixel(0, 0) != Role(QPalette::Shadow); }, 2000));
-    EXPECT_EQ(click.count(), 1);
+    // Enter clicks as Space does: the pressed look, then one Click; a key repeat adds none.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        const qsizetype before = click.count();
+        QTest::keyPress(button_, key);
+        QKeyEvent held(QEvent::KeyPress, key, Qt::NoModifier, QStringLiteral("\r"), true);
+        QApplication::sendEvent(button_, &held);
+        QTest::keyRelease(button_, key);
+        EXPECT_EQ(Pixel(0, 0), Role(QPalette::Shadow));  // the flash
+        EXPECT_TRUE(QTest::qWaitFor([&] { return click.count() == before + 1; }, 2000)) << key;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Pixel(0, 0) != Role(QPalette::Shadow); }, 2000));
+        QTest::qWait(80);
+        EXPECT_EQ(click.count(), before + 1) << key;
+    }
 }
 
 TEST_F(CoolButtonForm, TabFocusAndAccessKeyReachTheButton) {

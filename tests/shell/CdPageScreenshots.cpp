@@ -1,7 +1,9 @@
-// Saves pictures of the CD ripper page with a disc in the image drive, in English and Spanish, and of the
-// tag-defaults dialog, for a person to look at: CdPageScreenshots FOLDER CUE.
+// Saves pictures of the CD ripper page with a disc in the image drive and its speed list, in English and
+// Spanish, and of the tag-defaults dialog, for a person to look at: CdPageScreenshots FOLDER CUE.
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QStyleFactory>
 #include <QTreeWidget>
@@ -42,6 +44,13 @@ int main(int argc, char** argv) {
             QApplication::processEvents();
             page.grab().save(folder + QStringLiteral("/cdpage-%1-%2.png").arg(QLatin1String(name)).arg(size.width()));
         }
+        // The speed list as it drops down.
+        page.ListSpeeds();
+        page.SpeedBox()->showPopup();
+        QApplication::processEvents();
+        page.SpeedBox()->view()->window()->grab().save(
+            folder + QStringLiteral("/cdpage-speeds-%1.png").arg(QLatin1String(name)));
+        page.SpeedBox()->hidePopup();
         quorvel::CDDirectTAG100 dialog;
         dialog.SetCancelButtonVisible(true);
         dialog.show();

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -42,6 +43,7 @@
 #include "shell/main/RunningJob.h"
 #include "shell/main/frmMain.h"
 #include "shell/options/OptionsHost.h"
+#include "shell/options/frmOptions.h"
 #include "shell/pages/cdripper/CdRipperPage.h"
 #include "shell/pages/cdripper/CddbLookups.h"
 #include "shell/tagdefaults/CDDirectTAG100.h"
@@ -327,7 +329,12 @@ TEST_F(CdPageTest, DriveBoxTextSpeedListAndTitleColumn) {
     QComboBox* speed = page_->SpeedBox();
     page_->ListSpeeds();
     ASSERT_GE(speed->count(), 3);
+    EXPECT_EQ(speed->itemText(0), QStringLiteral("Maximum"));  // in the language shown
+    SetLanguageBase(kSpanish);
+    page_->ListSpeeds();
     EXPECT_EQ(speed->itemText(0), QStringLiteral("Máxima"));
+    SetLanguageBase(kEnglish);
+    page_->ListSpeeds();
     QStringList listed;
     for (int i = 1; i < speed->count(); ++i) listed << speed->itemText(i);
     EXPECT_TRUE(listed.contains(QStringLiteral("8 X"))) << listed.join(u',').toStdString();
@@ -335,8 +342,8 @@ TEST_F(CdPageTest, DriveBoxTextSpeedListAndTitleColumn) {
     page_->SpeedEntered();
     EXPECT_EQ(SelectedCDROM()->GetCurrentXSpeed(), 8);
     EXPECT_EQ(speed->currentText(), QStringLiteral("8 X"));
-    speed->setEditText(QStringLiteral("Máxima"));
-    EXPECT_EQ(speed->currentText(), QStringLiteral("Máxima"));
+    speed->setEditText(QStringLiteral("Maximum"));
+    EXPECT_EQ(speed->currentText(), QStringLiteral("Maximum"));
     page_->SpeedEntered();
     EXPECT_EQ(speed->currentText(), QStringLiteral("48 X"));
     // No speed command while a job has the drive.
@@ -659,6 +666,55 @@ TEST_F(CdPageCddbTest, OverLongCddbTitleGoesToTheAudioQueueCut) {
     ASSERT_EQ(stored.Count(), 2);
     EXPECT_TRUE(stored.At(1).TagInfo.SongTitle == title.left(65535)) << stored.At(1).TagInfo.SongTitle.size();
     EXPECT_EQ(stored.At(2).TagInfo.SongTitle, QStringLiteral("Grid"));
+}
+
+// Asked for an address, the user lands in the options' e-mail box and types it there at once.
+TEST_F(CdPageCddbTest, AddressAskedForIsTypedIntoTheOptionsEmailBox) {
+    disc_ = testing::MakeSyntheticDisc(home_.path().toStdString(), TwoSongsAndData(), "Album", "Artist");
+    ::setenv("QUORVEL_DISC_IMAGES", disc_.cuePath.c_str(), 1);
+    AppSettings.CD.CDRIPOutPath = AppSettings.Compression.DestinationPath = home_.path();
+    frmMain window;
+    window.Load();
+    window.SwitchModule(QStringLiteral("CDRIPPER"));
+    ASSERT_FALSE(CurrentDisc.CDDBId.isEmpty());
+    StartServer();
+    server_->AddDisc(ServerDisc(QStringLiteral("Volt / Night Current"),
+                                {QStringLiteral("Spark"), QStringLiteral("Grid"), QStringLiteral("Data")}));
+    AppSettings.CDDB.EMail.clear();
+    AppSettings.CDDB.UseHTTP = AppSettings.CDDB.UseProxy = false;
+    // The address is asked for once; asked again, the user gives up.
+    class AskedOnce final : public UserQuestions {
+    public:
+        int asked = 0;
+        Answer Ask(const QString&, const QString& text, Buttons, MessageIcon) override {
+            if (text == GetText(1164)) return ++asked == 1 ? Answer::Ok : Answer::Cancel;
+            return Answer::No;
+        }
+        void ShowMessage(const QString&, const QString&, MessageIcon) override {}
+    } questions;
+    SetUserQuestions(&questions);
+    const auto guard = qScopeGuard([this] { SetUserQuestions(&messages_); });
+    QString focused;
+    int tab = -1;
+    QPoint offCentre;
+    QTimer::singleShot(0, &window, [&] {
+        auto* options = qobject_cast<frmOptions*>(QApplication::activeModalWidget());
+        ASSERT_NE(options, nullptr);
+        tab = options->findChild<QTabWidget*>(QStringLiteral("tbsOptions"))->currentIndex();
+        offCentre = options->frameGeometry().center() - window.frameGeometry().center();
+        QWidget* focus = options->focusWidget();
+        focused = focus ? focus->objectName() : QString();
+        if (focus) QTest::keyClicks(focus, QStringLiteral("me@quorvel.example"));
+        options->cmdOK_Click();
+    });
+    window.ToolButton(QStringLiteral("CDDB"))->trigger();
+    EXPECT_EQ(questions.asked, 1);
+    EXPECT_EQ(focused, QStringLiteral("CDDBEmail"));
+    EXPECT_EQ(tab, 5);                          // CDDB
+    EXPECT_LE(offCentre.manhattanLength(), 8);  // over the window, not off to one side
+    EXPECT_EQ(AppSettings.CDDB.EMail, QStringLiteral("me@quorvel.example"));
+    EXPECT_EQ(CurrentDisc.AlbumTitle, QStringLiteral("Night Current"));
+    window.Unload();
 }
 
 TEST_F(CdPageCddbTest, BackgroundResultForARemovedDiscIsStoredButNotShown) {

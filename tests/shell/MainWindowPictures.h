@@ -1,6 +1,6 @@
 #pragma once
 // The main window as the picture programs start it: a user who has run the program before, no splash, every
-// question answered No.
+// question answered No; with QUORVEL_FLAT_CONTROLS set, with the hidden flat look of the controls.
 
 #include <QString>
 
@@ -21,6 +21,8 @@ inline frmMain* StartMainWindowForPictures(bool textInButtonBar) {
     WriteSetting(title, QStringLiteral("Settings"), QStringLiteral("CurrentVersion"), CurrentVersionText());
     WriteSetting(title, QStringLiteral("General"), QStringLiteral("Show Splash"), false);
     if (textInButtonBar) WriteSetting(title, QStringLiteral("General"), QStringLiteral("ViewTextInButtonBar"), true);
+    if (qEnvironmentVariableIsSet("QUORVEL_FLAT_CONTROLS"))
+        WriteSetting(title, QStringLiteral("General"), QStringLiteral("UseFlatControls"), true);
     if (!Main({})) return nullptr;
     return dynamic_cast<frmMain*>(MainForm());
 }

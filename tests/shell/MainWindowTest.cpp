@@ -1,4 +1,6 @@
 // Start-up, the main window's frame and shut-down, through the real widgets.
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,11 +17,15 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "KorvaneACM.h"
+#include "KorvaneControls.h"
 #include "MainFixture.h"
 #include "audio/tag/Tag.h"
 #include "desktop/Wait.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/FileNames.h"
+#include "foundation/ui/FlatLook.h"
+#include "foundation/ui/WindowMessageFilter.h"
 #include "foundation/ui/frmNotify.h"
 #include "shell/browser/DriveComboFiller.h"
 #include "shell/browser/FileBrowser.h"
@@ -28,6 +34,7 @@
 #include "shell/main/RunningJob.h"
 #include "shell/main/StartUp.h"
 #include "shell/main/TempFolderCheck.h"
+#include "shell/options/frmOptions.h"
 #include "shell/pages/tageditor/RenameStyles.h"
 #include "shell/pages/tageditor/TagEditorPage.h"
 
@@ -503,6 +510,116 @@ TEST_F(MainTest, CommandLineSwitches) {
         EXPECT_TRUE(ParseCommandLine(QStringLiteral("-reset")));
         EXPECT_EQ(Setting("Settings", "CurrentVersion").isEmpty(), button == 0) << button;
     }
+}
+
+TEST_F(MainTest, ScsiResetWithoutAnAddressOpensTheResetDialogAndThenEnds) {
+    WriteSeenSettings();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("SCSIReset"));
+        shown = dialog->isVisible();
+        // With no drive at the address in the boxes the reset is refused, and said to have failed.
+        QWidget* reset = dialog->findChild<QWidget*>(QStringLiteral("Command1"));
+        ASSERT_NE(reset, nullptr);
+        QTest::mouseClick(reset, Qt::LeftButton);
+        EXPECT_EQ(questions_.told.value(0), QStringLiteral("SCSI reset failed"));
+        QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("Command2")), Qt::LeftButton);
+    });
+    EXPECT_FALSE(Main({QStringLiteral("SCSIRESET")}));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Window(), nullptr);
+}
+
+TEST_F(MainTest, EndingCommandsSpeakTheStoredLanguage) {
+    // The program starts in the first language; English is stored.
+    WriteSeenSettings();
+    // RESET is cancelled, which keeps the settings; UNINSTALL is accepted, which goes on to the uninstaller.
+    for (const auto& [word, button] : {std::pair{"-RESET", 1}, std::pair{"/uninstall", 0}}) {
+        SetLanguageBase(0);
+        questions_.told.clear();
+        QString accept;
+        QTimer::singleShot(0, [&accept, button = button] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<frmNotify*>(w); box && box->IsLoaded()) {
+                    accept = box->Button(0)->text();
+                    box->PressButton(button);
+                }
+        });
+        EXPECT_FALSE(Main({QLatin1String(word)})) << word;
+        EXPECT_EQ(accept, QStringLiteral("Accept")) << word;
+        EXPECT_EQ(Window(), nullptr);
+        if (button == 1) {
+            EXPECT_FALSE(Setting("Settings", "CurrentVersion").isEmpty());
+        }
+    }
+    // Without the uninstaller of an installation, the user is sent to the package manager, in English too.
+    ASSERT_EQ(questions_.told.size(), 1);
+    EXPECT_TRUE(questions_.told.first().contains(QStringLiteral("package manager")))
+        << questions_.told.first().toStdString();
+    EXPECT_FALSE(questions_.told.first().contains(QStringLiteral("Control Panel")));
+}
+
+// The controls of a form that the flat look is for: text boxes, combos, list boxes, buttons and checks, and not
+// the parts of which a combo, a number box, a list or a library control is made.
+QList<QWidget*> FlatLookControls(QWidget* form) {
+    QList<QWidget*> controls;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        const QString kind = FlatControlKind(w);
+        if (kind.isEmpty() || kind == u"ListView" || w->window() != form) continue;
+        bool part = false;
+        for (QWidget* up = w->parentWidget(); up && up != form; up = up->parentWidget())
+            part = part || qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractSpinBox*>(up) ||
+                   qobject_cast<QAbstractItemView*>(up) || qobject_cast<KorvanePersistentControl*>(up);
+        if (!part) controls << w;
+    }
+    return controls;
+}
+
+TEST_F(MainTest, FlatLookReachesEveryControlOfEveryPageAndDialog) {
+    WriteSeenSettings();
+    WriteSetting(QString::fromUtf8(kProgramTitle), QStringLiteral("General"), QStringLiteral("UseFlatControls"), true);
+    ForgetLoadedSettings();
+    ASSERT_TRUE(Main({}));
+    frmMain* window = Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(AppSettings.General.UseFlatControls);
+    const auto unattached = [](QWidget* form) {
+        QStringList names;
+        for (QWidget* w : FlatLookControls(form))
+            if (!Korvane_GetHookExtraInfoForHWND(ExistingWindowOf(w)))
+                names << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+        return names;
+    };
+    // Every page's text boxes and combos and the browser's three lists.
+    const QList<QWidget*> mainControls = FlatLookControls(window);
+    for (const char* name : {"TextCDAuthor_0", "CDSelect", "ID3Texts_0", "ID3Style_0"})
+        EXPECT_TRUE(std::any_of(mainControls.begin(), mainControls.end(), [name](QWidget* w) {
+            return w->objectName() == QLatin1String(name);
+        })) << name;
+    EXPECT_GE(std::count_if(mainControls.begin(), mainControls.end(),
+                            [](QWidget* w) { return FlatControlKind(w).endsWith(u"ListBox"); }),
+              3);
+    EXPECT_TRUE(unattached(window).isEmpty()) << unattached(window).join(u',').toStdString();
+    const int mainAttached = AttachedFlatControls();
+    EXPECT_GE(mainAttached, mainControls.size());
+
+    int optionControls = 0;
+    QTimer::singleShot(0, window, [&] {
+        auto* dialog = window->findChild<frmOptions*>();
+        ASSERT_NE(dialog, nullptr);
+        optionControls = static_cast<int>(FlatLookControls(dialog).size());
+        EXPECT_TRUE(unattached(dialog).isEmpty()) << unattached(dialog).join(u',').toStdString();
+        EXPECT_GE(AttachedFlatControls(), mainAttached + optionControls);
+        dialog->cmdCancel_Click();
+    });
+    window->findChild<QAction*>(QStringLiteral("mnuViewOptions"))->trigger();
+    EXPECT_GT(optionControls, 50);
+    // Closing the dialog and then the window lets every control go.
+    EXPECT_EQ(AttachedFlatControls(), mainAttached);
+    window->close();
+    EXPECT_EQ(AttachedFlatControls(), 0);
 }
 
 TEST_F(MainTest, OutputFoldersAreCheckedAndAFolderJustCreatedIsGood) {

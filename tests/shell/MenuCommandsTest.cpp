@@ -2,6 +2,7 @@
 // with a trash that takes the file and one that refuses it, the Edit commands, Help, options, and the
 // properties window beside the tag editor.
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStackedWidget>
@@ -32,6 +34,7 @@
 #include "shell/options/OptionsHost.h"
 #include "shell/options/frmOptions.h"
 #include "shell/pages/tageditor/TagEditorPage.h"
+#include "shell/tagdefaults/CDDirectTAG100.h"
 
 namespace quorvel::testing {
 namespace {
@@ -56,11 +59,11 @@ class OpenedAddresses : public QObject {
     Q_OBJECT
 public:
     OpenedAddresses() {
-        for (const char* scheme : {"https", "file"})
+        for (const char* scheme : {"https", "file", "mailto"})
             QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "Open");
     }
     ~OpenedAddresses() override {
-        for (const char* scheme : {"https", "file"}) QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+        for (const char* scheme : {"https", "file", "mailto"}) QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     }
     QList<QUrl> opened;
 public slots:
@@ -342,6 +345,44 @@ TEST_F(MenuTest, EditCommandsActOnTheFocusedTextBox) {
     window->close();
 }
 
+TEST_F(MenuTest, EditMenuOpenedFromTheKeyboardActsOnTheControlThatHadTheFocus) {
+    const QString music = Music();
+    WriteFile(music + QStringLiteral("/a.mp3"), MpegFrames());
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    ChooseInBrowser(window, music, QStringLiteral("a.mp3"), 1);
+    QLineEdit* song = window->TagEditor()->Text(TagEditorPage::kSong);
+    song->setFocus();
+    song->setText(QStringLiteral("Blue Song"));
+    song->setSelection(0, 4);
+    QGuiApplication::clipboard()->clear();
+    QMenu* edit = window->Menus()->Menu(QStringLiteral("mnuEdit"));
+    for (const bool altAlone : {false, true}) {
+        // Alt+E, or Alt on its own and then E: either way the menu bar takes the keyboard.
+        if (altAlone) {
+            QTest::keyClick(song, Qt::Key_Alt);
+            QTest::keyClick(window->menuBar(), Qt::Key_E);
+        } else {
+            QTest::keyClick(song, Qt::Key_E, Qt::AltModifier);
+        }
+        ASSERT_EQ(WaitUntil([edit] { return edit->isVisible(); }, 5000), WaitResult::Done) << altAlone;
+        EXPECT_TRUE(Item(window, "mnuEditCut")->isEnabled()) << altAlone;
+        EXPECT_TRUE(Item(window, "mnuEditCopy")->isEnabled()) << altAlone;
+        EXPECT_TRUE(Item(window, "mnuEditSelectAll")->isEnabled()) << altAlone;
+        // Down to Copy and Enter.
+        for (int i = 0; i < 20 && edit->activeAction() != Item(window, "mnuEditCopy"); ++i)
+            QTest::keyClick(edit, Qt::Key_Down);
+        ASSERT_EQ(edit->activeAction(), Item(window, "mnuEditCopy"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(WaitUntil([edit] { return !edit->isVisible(); }, 5000), WaitResult::Done);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Blue")) << altAlone;
+        QGuiApplication::clipboard()->clear();
+        song->setFocus();
+        song->setSelection(0, 4);
+    }
+    window->close();
+}
+
 TEST_F(MenuTest, HelpOpensTheIndexTheLinksTheSupportWindowAndTheAboutBox) {
     frmMain* window = Start();
     ASSERT_NE(window, nullptr);
@@ -379,14 +420,35 @@ TEST_F(MenuTest, HelpOpensTheIndexTheLinksTheSupportWindowAndTheAboutBox) {
     EXPECT_TRUE(window->Unloading());
 }
 
+TEST_F(MenuTest, EnterClosesTheAboutBoxFromItsCloseButtonWhereTheFocusStarts) {
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    OpenedAddresses desktop;
+    QString focused;
+    bool closedByEnter = false;
+    QTimer::singleShot(0, window, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        const QPointer<QWidget> open(box);
+        QWidget* focus = box->focusWidget();
+        focused = focus ? focus->objectName() : QString();
+        if (focus) QTest::keyClick(focus, Qt::Key_Return);
+        closedByEnter = WaitUntil([&] { return open.isNull() || !open->isVisible(); }, 2000) == WaitResult::Done;
+        if (!closedByEnter) box->close();
+    });
+    Item(window, "mnuHelpAbout")->trigger();
+    EXPECT_EQ(focused, QStringLiteral("cmdOK"));
+    EXPECT_TRUE(closedByEnter);
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    window->close();
+}
+
 TEST_F(MenuTest, OptionsOpenOverTheDisabledWindowFromMenuAndToolbar) {
     frmMain* window = Start();
     ASSERT_NE(window, nullptr);
     QAction* button = window->ToolButton(QStringLiteral("Options"));
     EXPECT_TRUE(button->isEnabled());
     int opened = 0;
-    bool hostAsked = false;
-    SetTagDefaultsDialog([&hostAsked](QWidget*) { hostAsked = true; });
     for (QAction* action : {Item(window, "mnuViewOptions"), button}) {
         QTimer::singleShot(0, window, [&] {
             auto* dialog = window->findChild<frmOptions*>();
@@ -399,8 +461,6 @@ TEST_F(MenuTest, OptionsOpenOverTheDisabledWindowFromMenuAndToolbar) {
                     EXPECT_FALSE(box->isVisible());
                 }
             ++opened;
-            // The dialog's host is the main window.
-            CurrentOptionsHost().ShowTagDefaults(dialog);
             dialog->cmdCancel_Click();
         });
         action->trigger();
@@ -408,9 +468,41 @@ TEST_F(MenuTest, OptionsOpenOverTheDisabledWindowFromMenuAndToolbar) {
         EXPECT_TRUE(window->isEnabled());
     }
     EXPECT_EQ(opened, 2);
-    EXPECT_TRUE(hostAsked);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    SetTagDefaultsDialog(nullptr);
+    window->close();
+}
+
+TEST_F(MenuTest, TagDefaultsOpenFromTheCompressionPageAndKeepTheirValuesThroughCancel) {
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    AppSettings.AutoTag.ID3AutoAuto[1] = true;
+    bool shown = false;
+    QTimer::singleShot(0, window, [&] {
+        auto* dialog = window->findChild<frmOptions*>();
+        ASSERT_NE(dialog, nullptr);
+        auto* options = dialog->findChild<QPushButton*>(QStringLiteral("ButCompID3Auto"));
+        ASSERT_NE(options, nullptr);
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            auto* tags = qobject_cast<CDDirectTAG100*>(QApplication::activeModalWidget());
+            ASSERT_NE(tags, nullptr);
+            shown = tags->isVisible();
+            // Over the options dialog and centred on it.
+            EXPECT_EQ(tags->parentWidget(), dialog);
+            EXPECT_LE((tags->frameGeometry().center() - dialog->frameGeometry().center()).manhattanLength(), 2);
+            EXPECT_FALSE(tags->CancelButton()->isVisible());
+            tags->CheckAuto(1)->click();
+            tags->TextTAG(1)->setText(QStringLiteral("Fixed Artist"));
+            QTest::keyClick(tags->TextTAG(1), Qt::Key_Return);
+        });
+        QTest::mouseClick(options, Qt::LeftButton);
+        // The tag defaults are stored by their own dialog; the options' Cancel leaves them so.
+        dialog->cmdCancel_Click();
+    });
+    Item(window, "mnuViewOptions")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(window->findChildren<CDDirectTAG100*>().size(), 0);
+    EXPECT_FALSE(AppSettings.AutoTag.ID3AutoAuto[1]);
+    EXPECT_EQ(AppSettings.AutoTag.ID3AutoTAG[1], QStringLiteral("Fixed Artist"));
     window->close();
 }
 
@@ -470,6 +562,39 @@ void AnswerNextBox(bool waitItOut) {
         }
     });
     poll->start(10);
+}
+
+TEST_F(MenuTest, ThePowerOffCountdownShowsOverTheWindowTheUserIsIn) {
+    frmMain* window = Start();
+    ASSERT_NE(window, nullptr);
+    Item(window, "mnuTechSupport")->trigger();
+    auto* support = window->findChild<QWidget*>(QStringLiteral("TechSupport"));
+    ASSERT_NE(support, nullptr);
+    support->move(window->frameGeometry().topLeft() + QPoint(5, 5));  // well away from the main window's centre
+    support->activateWindow();
+    QApplication::setActiveWindow(support);
+    AppSettings.General.PowerOff = true;
+    AppSettings.General.PowerOffMethod = 0;
+    QWidget* owner = nullptr;
+    QPoint offCentre(1000, 1000);
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<frmNotify*>(widget); box && box->IsLoaded() && box->CountdownRunning()) {
+                owner = box->ParentForm();
+                offCentre = box->frameGeometry().center() - support->frameGeometry().center();
+                box->PressButton(1);
+                poll->deleteLater();
+                return;
+            }
+    });
+    poll->start(10);
+    window->PowerActionAfterWork();
+    EXPECT_FALSE(AppSettings.Runtime.PowerOffAfterJob);
+    EXPECT_EQ(owner, support);
+    EXPECT_LE(offCentre.manhattanLength(), 8) << offCentre.x() << "," << offCentre.y();
+    support->close();
+    window->close();
 }
 
 TEST_F(MenuTest, AfterAJobTheMachineIsPoweredOffUnlessTheUserCancels) {

@@ -1,9 +1,11 @@
-// Saves pictures of the splash, the about box and the support window in both built-in languages and in a
-// light and a dark palette, for a person to look at: ShellScreenshots FOLDER.
+// Saves pictures of the splash, the about box, the support window, the SCSI reset dialog, the
+// confirmation of the commands that end the program and the word on removing it, in both built-in languages
+// and in a light and a dark palette, for a person to look at: ShellScreenshots FOLDER.
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -12,9 +14,12 @@
 #include <QTemporaryDir>
 
 #include "ScreenshotSupport.h"
+#include "cd/ui/SCSIReset.h"
 #include "desktop/Wait.h"
 #include "foundation/ProgramSettings.h"
+#include "foundation/SettingsStore.h"
 #include "foundation/Texts.h"
+#include "foundation/ui/frmNotify.h"
 #include "shell/about/frmAbout.h"
 #include "shell/icons/ImageList.h"
 #include "shell/lcd/LcdText.h"
@@ -59,6 +64,22 @@ int main(int argc, char** argv) {
             {
                 quorvel::frmAbout about;
                 Save(about, folder + QStringLiteral("/about") + suffix);
+            }
+            {
+                quorvel::SCSIReset reset;
+                Save(reset, folder + QStringLiteral("/scsireset") + suffix);
+            }
+            {
+                quorvel::frmNotify box;
+                box.ActiveBox(quorvel::GetText(1309), quorvel::GetText(1310),
+                              quorvel::frmNotify::kAcceptButton | quorvel::frmNotify::kCancelButton, false, 0);
+                Save(box, folder + QStringLiteral("/reset-confirm") + suffix);
+                box.Unload();
+            }
+            {
+                QMessageBox removal(QMessageBox::Warning, QString::fromUtf8(quorvel::kProgramTitle),
+                                    quorvel::FormatText(1660), QMessageBox::Ok);
+                Save(removal, folder + QStringLiteral("/uninstall-message") + suffix);
             }
             {
                 quorvel::TechSupport support;

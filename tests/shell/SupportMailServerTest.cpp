@@ -1,12 +1,17 @@
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTimer>
 
 #include "ScriptedSmtpPeer.h"
 #include "ShellFixture.h"
 #include "desktop/Wait.h"
+#include "foundation/MainFormLink.h"
 #include "foundation/Texts.h"
+#include "shell/main/MessageBoxQuestions.h"
 #include "shell/supportmail/SmtpDialogue.h"
 #include "shell/supportmail/TechSupport.h"
 
@@ -140,6 +145,62 @@ TEST_F(SupportMailServerTest, ASilentServerFreesTheWindow) {
     EXPECT_TRUE(messages_.shown[0].text.startsWith(QLatin1String("TCPIP Error: ")))
         << messages_.shown[0].text.toStdString();
     EXPECT_TRUE(window->close());
+}
+
+// A main window as the support window's owner: a plain window the program's boxes know as the main one.
+class StandInMainWindow final : public QWidget, public MainFormLink {
+public:
+    QString MainWindowCaption() const override { return QStringLiteral("Quorvel"); }
+    void SetCaption(const QString&) override {}
+    bool IsTrackSelected(int) const override { return false; }
+    void RefreshListAudioPool() override {}
+    void RefreshAudioPoolStatusBar() override {}
+};
+
+TEST_F(SupportMailServerTest, TheBoxesAfterASendBelongToTheSupportWindow) {
+    StandInMainWindow main;
+    main.setGeometry(0, 0, 900, 700);
+    main.show();
+    SetMainForm(&main);
+    MessageBoxQuestions boxes;
+    SetUserQuestions(&boxes);
+    const auto restore = qScopeGuard([this] {
+        SetUserQuestions(&messages_);
+        SetMainForm(nullptr);
+    });
+    testing::ScriptedSmtpPeer peer({"220 hi", "250 hello", "250 ok", "250 ok", "354 go", "250 OK", "221 bye"});
+    quint16 closedPort = 0;
+    {
+        testing::ScriptedSmtpPeer gone({});
+        closedPort = gone.Port();
+    }
+    for (const quint16 port : {peer.Port(), closedPort}) {
+        auto* support = Window(port);
+        support->setParent(&main, support->windowFlags());
+        support->show();
+        support->move(main.frameGeometry().right() - support->width(), 10);  // well away from the main window's centre
+        QWidget* owner = nullptr;
+        QPoint offCentre;
+        QString text;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            owner = box->parentWidget();
+            offCentre = box->frameGeometry().center() - support->frameGeometry().center();
+            text = box->text();
+            box->done(QMessageBox::Ok);
+        });
+        poll.start(20);
+        support->Send();
+        EXPECT_EQ(WaitUntil([&] { return !support->Busy() && owner; }, 30000, 20), WaitResult::Done) << port;
+        EXPECT_EQ(owner, support) << text.toStdString();
+        EXPECT_LE(offCentre.manhattanLength(), 8) << offCentre.x() << "," << offCentre.y();
+        EXPECT_TRUE(text.startsWith(port == closedPort ? QStringLiteral("TCPIP Error") : QStringLiteral("OK")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Winsock"))) << text.toStdString();  // no Windows part here
+        delete support;
+    }
 }
 
 TEST_F(SupportMailServerTest, ALineBreakInAFieldIsRefusedAndNothingIsSent) {

@@ -54,6 +54,7 @@ namespace {
 constexpr int kTextNotLoaded = 1081;
 constexpr int kTextLookingForNames = 1091;
 constexpr int kTextIdle = 1500;
+constexpr int kTextMaximumSpeed = 1348;
 constexpr int kTextNothingSelected = 1121;
 constexpr int kTextTrack = 1075;
 constexpr int kTextTracks = 1126;
@@ -131,7 +132,7 @@ private:
     std::function<void()> beforePopup_;
 };
 
-QString SpeedText(int x) { return x > 0 ? QStringLiteral("%1 X").arg(x) : QStringLiteral("Máxima"); }
+QString SpeedText(int x) { return x > 0 ? QStringLiteral("%1 X").arg(x) : GetText(kTextMaximumSpeed); }
 
 // The drive box's text: the drive's letter (image drives have none), vendor, model and revision, without the
 // separator of a part that is empty.
