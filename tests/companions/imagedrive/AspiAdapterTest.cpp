@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -200,6 +201,9 @@ TEST_F(AspiAdapterTest, FortyReadsAreInFlightAtOnce) {
         EXPECT_TRUE(SameAsBin(buffers[static_cast<std::size_t>(i)], i * 26)) << i;
         CloseEvent(events[static_cast<std::size_t>(i)]);
     }
+    // The worker lets go of a request just after it signalled the caller.
+    for (int i = 0; i < 5000 && adapter.Outstanding() != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(adapter.Outstanding(), 0u);
 }
 
