@@ -2,7 +2,8 @@
 // reader on its thread:
 //  read.cancel  seconds from the abort request to the end of the read, the drive still silent
 // The drive answers the first reads and then takes the next one and never completes it, as a drive does
-// whose mechanism hangs on a damaged disc. Each round is a fresh read; the figure is the median.
+// whose mechanism hangs on a damaged disc; Cancel comes once the reader has taken every answered block and
+// waits for that read. Each round is a fresh read; the figure is the median.
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "ImageDrive.h"
 #include "KorvaneACM.h"
 #include "SyntheticDisc.h"
+#include "os/Event.h"
 #include "scsi/Transport.h"
 
 namespace {
@@ -31,6 +33,7 @@ constexpr auto kStuckTimeout = std::chrono::seconds(30);
 // A read still running this long after Cancel counts as never ending; the rounds stop there.
 constexpr int kGiveUpMs = 15000;
 constexpr double kLimit = 1.0;
+constexpr int kProgressSliceMs = 100;
 
 // Passes commands to the drive behind it until it has answered `answered` reads; the next read it takes and
 // holds until Release().
@@ -73,6 +76,19 @@ private:
 quorvel::AspiAdapter* adapter = nullptr;
 std::uint32_t Send(void* request) { return adapter->Send(request); }
 
+// Waits until the reader has taken every block the drive answered: from then on it waits for the read the
+// drive holds. False when it does not get there.
+bool AllAnsweredTaken(const CDDAReadRequest& r) {
+    const auto progress = static_cast<quorvel::EventHandle>(r.ProgressEvent);
+    for (const auto deadline = Clock::now() + kStuckTimeout; Clock::now() < deadline;) {
+        ReportInfo info{};
+        if (Korvane_ReadCDDASectorsGetInfo(&info) == 0) return false;  // the read ended on its own
+        if (info.SectorsRead >= kAnsweredReads * kSectorsPerRead) return true;
+        if (quorvel::WaitEvent(progress, kProgressSliceMs)) quorvel::ResetEvent(progress);
+    }
+    return false;
+}
+
 // One round: seconds from Cancel to the read's end, kGiveUpMs when it had not ended by then, -1 when the
 // read could not be brought to the silent drive.
 double CancelSeconds(const std::shared_ptr<const quorvel::DiscImage>& image, const std::string& path) {
@@ -91,7 +107,7 @@ double CancelSeconds(const std::shared_ptr<const quorvel::DiscImage>& image, con
     std::memcpy(r.OutputPath, path.c_str(), path.size() + 1);
     const intptr_t thread = Korvane_ReadCDDASectorsThread(&r, nullptr, nullptr);
     double seconds = -1;
-    if (thread != 0 && drive->WaitStuck()) {
+    if (thread != 0 && drive->WaitStuck() && AllAnsweredTaken(r)) {
         // What the rip window does on Cancel: the abort cell goes to the reader with the next progress copy.
         ReportInfo info{};
         info.Abort = 1;
