@@ -10,8 +10,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,6 @@
 #include "ProgramHome.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kRate = 44100;
 constexpr int kSeconds = 300;
@@ -64,6 +64,28 @@ bool WriteTestWav(const QString& path) {
            file.flush();
 }
 
+// Whether the trim cut the silence at the start: a "PAD " chunk then stands where the data chunk began.
+bool Trimmed(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(40).mid(36) == "PAD ";
+}
+
+// Whether the normaliser brought the peak up from half scale to about the target.
+bool Normalised(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    int peak = 0;
+    // The data alone: the tag pairs stored after it are no samples.
+    const qsizetype end = std::min<qsizetype>(bytes.size(), 44 + qsizetype{kRate} * kSeconds * 4);
+    for (qsizetype i = 44; i + 1 < end; i += 2) {
+        const auto v = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                                 (static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
+    }
+    return std::abs(peak - kFullScale * kTargetPercent / 100.0) < 100;
+}
+
 // A fresh copy of `source` at `work`, flushed to disk, and no `out`: what each run of either side starts from.
 bool Fresh(const QString& source, const QString& work, const QString& out) {
     QFile::remove(work);
@@ -96,7 +118,8 @@ std::vector<quorvel::bench::Figure> WavFigures() {
     const double targetDb = 20 * std::log10(std::lround(kFullScale * kTargetPercent / 100.0) / 32768.0);
     const auto normalise = quorvel::bench::PairedRatios(
         [&] {
-            return run({tool, "normalise", workPath}, false);
+            const double seconds = run({tool, "normalise", workPath}, false);
+            return Normalised(work) ? seconds : -1.0;
         },
         [&] {
             return run({"sox", "-D", workPath, outPath, "gain", "-n", std::to_string(targetDb)}, true);
@@ -108,7 +131,8 @@ std::vector<quorvel::bench::Figure> WavFigures() {
     const std::int64_t lastFrame = std::int64_t{kRate} * kSeconds - silentFrames;
     const auto trim = quorvel::bench::PairedRatios(
         [&] {
-            return run({tool, "trim", workPath}, false);
+            const double seconds = run({tool, "trim", workPath}, false);
+            return Trimmed(work) ? seconds : -1.0;
         },
         [&] {
             return run({"sox", workPath, outPath, "trim", std::to_string(silentFrames) + "s",
