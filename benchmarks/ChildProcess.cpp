@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -90,6 +91,15 @@ ChildEnd ChildProcess::Wait(int timeoutMs) {
     end.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     end.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // the kernel counts it in KiB
     return end;
+}
+
+double TimedRun(const std::vector<std::string>& argv, int timeoutMs) {
+    ChildProcess child;
+    const auto start = std::chrono::steady_clock::now();
+    if (!child.Start(argv, EnvironmentWith({}))) return -1;
+    const ChildEnd end = child.Wait(timeoutMs);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return end.exited && end.status == 0 ? seconds : -1;
 }
 
 double CpuSeconds(pid_t pid) {

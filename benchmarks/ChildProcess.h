@@ -40,6 +40,10 @@ private:
     int pidFd_ = -1;
 };
 
+// Runs `argv` to its end with the bench's environment, its output discarded: the wall time in seconds, or a
+// negative value when it could not start, did not end within `timeoutMs`, or did not exit with status 0.
+double TimedRun(const std::vector<std::string>& argv, int timeoutMs);
+
 // CPU time, in seconds, that all threads of `pid` have used so far; negative when it cannot be read.
 double CpuSeconds(pid_t pid);
 

@@ -1,14 +1,11 @@
 // The whole compression job (driver, worker thread, plug-in, codec library, tagging and the rename into place)
 // against the codec's own program at the same settings, on five minutes of CD audio. Each side runs as its
-// own process and the faster of two runs counts, so both pay a program start and neither a cold cache.
+// own process, so both pay a program start; the rounds are paired and interleaved (Bench.h).
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "Bench.h"
+#include "ChildProcess.h"
 
 namespace {
 
@@ -23,19 +21,13 @@ namespace fs = std::filesystem;
 
 constexpr int kRate = 44100;
 constexpr int kSeconds = 300;
-constexpr int kRuns = 2;
+constexpr int kRunTimeoutMs = 600000;
 
 std::string BuildDir() {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return ".";
     return fs::path(std::string(self, static_cast<std::size_t>(n))).parent_path().parent_path().string();
-}
-
-std::string Quote(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
 }
 
 // Music-like test audio: a few drifting partials and some noise, different in each channel, so the codecs
@@ -77,18 +69,11 @@ bool WriteSource(const std::string& path) {
     return static_cast<bool>(out.flush());
 }
 
-// Seconds of the fastest of the runs; a failing run gives infinity.
-double Time(const std::string& command, const std::string& output) {
-    double best = INFINITY;
-    for (int i = 0; i < kRuns; ++i) {
-        fs::remove(output);
-        const auto start = std::chrono::steady_clock::now();
-        const int status = std::system((command + " >/dev/null 2>&1").c_str());
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (status != 0 || !fs::exists(output)) return INFINITY;
-        best = std::min(best, seconds);
-    }
-    return best;
+// One whole-process run: seconds, or a negative value when it failed or left no output.
+double Run(const std::vector<std::string>& argv, const std::string& output) {
+    fs::remove(output);
+    const double seconds = quorvel::bench::TimedRun(argv, kRunTimeoutMs);
+    return seconds > 0 && fs::exists(output) ? seconds : -1;
 }
 
 std::vector<quorvel::bench::Figure> Measure() {
@@ -98,29 +83,39 @@ std::vector<quorvel::bench::Figure> Measure() {
     const std::string source = (dir / "five minutes.wav").string();
     std::vector<Figure> figures;
     if (!WriteSource(source)) return figures;
-    const std::string job = Quote(BuildDir() + "/tests/quorvel-compress-job");
+    const std::string job = BuildDir() + "/tests/quorvel-compress-job";
     const std::string out = (dir / "out").string();
     struct Codec {
         const char* Figure;
         const char* Encoder;
         const char* Extension;
-        std::string Reference;  // the codec's own program; %s is the source, %d the output
+        std::vector<std::string> Reference;  // the codec's own program; "%s" is the source, "%d" the output
         double Limit;
     } codecs[] = {
         // The job's settings: 128 kbit/s joint stereo at LAME's quality 5; Vorbis level 4 is quality 6.67.
-        {"compress.mp3", "LameDLL", "mp3", "lame --noreplaygain -b 128 -m j -q 5 %s %d", 1.05},
-        {"compress.vorbis", "Ogg Vorbis", "ogg", "oggenc -Q -q 6.6667 -o %d %s", 1.05},
-        {"compress.wma", "MSAudio", "wma", "ffmpeg -v error -y -i %s -c:a wmav2 -b:a 128k %d", 1.10},
+        {"compress.mp3",
+         "LameDLL",
+         "mp3",
+         {"lame", "--noreplaygain", "-b", "128", "-m", "j", "-q", "5", "%s", "%d"},
+         1.05},
+        {"compress.vorbis", "Ogg Vorbis", "ogg", {"oggenc", "-Q", "-q", "6.6667", "-o", "%d", "%s"}, 1.05},
+        {"compress.wma",
+         "MSAudio",
+         "wma",
+         {"ffmpeg", "-v", "error", "-y", "-i", "%s", "-c:a", "wmav2", "-b:a", "128k", "%d"},
+         1.10},
     };
     for (const Codec& c : codecs) {
         const std::string ours = out + "/five minutes." + c.Extension;
         const std::string theirs = (dir / (std::string("reference.") + c.Extension)).string();
-        const double jobSeconds = Time(job + " " + Quote(c.Encoder) + " " + Quote(source) + " " + Quote(out), ours);
-        std::string reference = c.Reference;
-        reference.replace(reference.find("%s"), 2, Quote(source));
-        reference.replace(reference.find("%d"), 2, Quote(theirs));
-        const double referenceSeconds = Time(reference, theirs);
-        figures.push_back({c.Figure, jobSeconds / referenceSeconds, c.Limit});
+        std::vector<std::string> reference = c.Reference;
+        for (auto& a : reference) a = a == "%s" ? source : a == "%d" ? theirs : a;
+        const auto ratios = quorvel::bench::PairedRatios(
+            [&] {
+                return Run({job, c.Encoder, source, out}, ours);
+            },
+            [&] { return Run(reference, theirs); });
+        figures.push_back(quorvel::bench::Median(c.Figure, ratios, c.Limit));
     }
     fs::remove_all(dir);
     return figures;

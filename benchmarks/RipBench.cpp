@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,7 +30,6 @@ constexpr int kSectorsPerRead = 26;
 constexpr int kBuffers = 8;
 constexpr int kBitRate = 128000;
 constexpr int kJointStereo = 1;
-constexpr double kFailed = 1e9;  // a figure that cannot pass
 
 quorvel::AspiAdapter* adapter = nullptr;
 std::uint32_t Send(void* request) { return adapter->Send(request); }
@@ -115,27 +115,38 @@ double ReadSeconds(const std::shared_ptr<const quorvel::DiscImage>& image, int s
 }
 
 std::vector<quorvel::bench::Figure> Measure() {
+    using quorvel::bench::kFailed;
     quorvel::testing::TempFolder folder;
     const auto disc = quorvel::testing::MakeSyntheticDisc(
         folder.Path(), {{quorvel::testing::TrackKind::Music, kSectors, "One minute"}});
     std::string error;
     const auto image = quorvel::DiscImage::Open(disc.cuePath, &error);
-    if (!image) return {{"rip.onthefly", kFailed, 1.15}};
+    if (!image) return {quorvel::bench::Single("rip.onthefly", kFailed, 1.15)};
 
-    const double encode = EncodeSeconds(disc.bin, folder.Path() + "/alone.mp3");
-    if (encode <= 0) return {{"rip.onthefly", kFailed, 1.15}};
-    // The drive at about the encoder's speed: neither side can hide behind the other.
-    const int speedX = std::max(1, static_cast<int>(std::lround(kSectors / 75.0 / encode)));
-    const double read = ReadSeconds(image, speedX, folder.Path() + "/alone.wav", nullptr);
-    LameSettings lame(folder.Path() + "/ripped.mp3");
-    const double rip = ReadSeconds(image, speedX, folder.Path() + "/unused.wav", &lame);
-    const double slower = std::max(read, encode);
-    // A rip that wrote no MP3 of about the size encoding alone made did not encode.
-    std::error_code ignored;
-    const auto alone = std::filesystem::file_size(folder.Path() + "/alone.mp3", ignored);
-    const auto ripped = std::filesystem::file_size(folder.Path() + "/ripped.mp3", ignored);
-    const bool encoded = alone > 0 && ripped > alone * 9 / 10 && ripped < alone * 11 / 10;
-    return {{"rip.onthefly", read > 0 && rip > 0 && encoded ? rip / slower : kFailed, 1.15}};
+    // The drive at about the encoder's speed, from a first encoding: neither side can hide behind the other.
+    const double first = EncodeSeconds(disc.bin, folder.Path() + "/alone.mp3");
+    if (first <= 0) return {quorvel::bench::Single("rip.onthefly", kFailed, 1.15)};
+    const int speedX = std::max(1, static_cast<int>(std::lround(kSectors / 75.0 / first)));
+
+    // Each round runs the three in a different order: the rip, the read alone and the encoding alone.
+    std::vector<double> ratios;
+    for (int round = 0; round < quorvel::bench::kRounds; ++round) {
+        double encode = 0, read = 0, rip = 0;
+        LameSettings lame(folder.Path() + "/ripped.mp3");
+        const std::function<void()> runs[] = {
+            [&] { encode = EncodeSeconds(disc.bin, folder.Path() + "/alone.mp3"); },
+            [&] { read = ReadSeconds(image, speedX, folder.Path() + "/alone.wav", nullptr); },
+            [&] { rip = ReadSeconds(image, speedX, folder.Path() + "/unused.wav", &lame); },
+        };
+        for (int k = 0; k < 3; ++k) runs[(round + k) % 3]();
+        // A rip that wrote no MP3 of about the size encoding alone made did not encode.
+        std::error_code ignored;
+        const auto alone = std::filesystem::file_size(folder.Path() + "/alone.mp3", ignored);
+        const auto ripped = std::filesystem::file_size(folder.Path() + "/ripped.mp3", ignored);
+        const bool encoded = alone > 0 && ripped > alone * 9 / 10 && ripped < alone * 11 / 10;
+        ratios.push_back(encode > 0 && read > 0 && rip > 0 && encoded ? rip / std::max(read, encode) : kFailed);
+    }
+    return {quorvel::bench::Median("rip.onthefly", ratios, 1.15)};
 }
 
 const quorvel::bench::Register registered("rip", &Measure);

@@ -1,28 +1,35 @@
-// Normalising and trimming a 5-minute WAV file in place, each against sox doing the same job on the same file.
-#include <QDir>
+// Normalising and trimming a 5-minute WAV file in place, each against sox doing the same job on a copy of
+// the same file. Both sides run as whole processes, each from a fresh copy flushed to disk:
+//  wav.normalise  our normaliser at the default settings (analysis, then the gain in place, flushed) against
+//                 sox -D (no dither) analysing the file and writing it with the same gain into a new file
+//  wav.trim       our trim (scans in from both ends, rewrites three chunk headers in place, flushed) against
+//                 sox, told where the sound starts and ends, copying that part into a new file
+#include <unistd.h>
+
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "Bench.h"
-#include "audio/normalise/Normalise.h"
-#include "audio/wav/SilenceTrim.h"
+#include "ChildProcess.h"
+#include "ProgramHome.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kRate = 44100;
 constexpr int kSeconds = 300;
 constexpr int kSilentSeconds = 2;
-constexpr int kRuns = 3;
+constexpr int kRunTimeoutMs = 120000;
+// What the normaliser brings the peak to with the default settings: 99 % of 16-bit full scale (32766).
+constexpr double kFullScale = 32766;
+constexpr double kTargetPercent = 99;
 
 void PutU32(QByteArray& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.append(static_cast<char>(v >> (8 * i)));
@@ -57,25 +64,39 @@ bool WriteTestWav(const QString& path) {
            file.flush();
 }
 
-// The fastest of a few runs, in seconds; `prepare` runs before each and is not timed.
-double Fastest(const std::function<void()>& prepare, const std::function<bool()>& run) {
-    double best = 1e30;
-    for (int i = 0; i < kRuns; ++i) {
-        prepare();
-        const auto start = Clock::now();
-        if (!run()) return -1;
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
+// Whether the trim cut the silence at the start: a "PAD " chunk then stands where the data chunk began.
+bool Trimmed(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(40).mid(36) == "PAD ";
 }
 
-bool Sox(const QStringList& arguments) {
-    QProcess sox;
-    sox.start(QStringLiteral("sox"), arguments);
-    return sox.waitForFinished(600000) && sox.exitStatus() == QProcess::NormalExit && sox.exitCode() == 0;
+// Whether the normaliser brought the peak up from half scale to about the target.
+bool Normalised(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    int peak = 0;
+    // The data alone: the tag pairs stored after it are no samples.
+    const qsizetype end = std::min<qsizetype>(bytes.size(), 44 + qsizetype{kRate} * kSeconds * 4);
+    for (qsizetype i = 44; i + 1 < end; i += 2) {
+        const auto v = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                                 (static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
+    }
+    return std::abs(peak - kFullScale * kTargetPercent / 100.0) < 100;
+}
+
+// A fresh copy of `source` at `work`, flushed to disk, and no `out`: what each run of either side starts from.
+bool Fresh(const QString& source, const QString& work, const QString& out) {
+    QFile::remove(work);
+    QFile::remove(out);
+    if (!QFile::copy(source, work)) return false;
+    QFile copy(work);
+    return copy.open(QIODevice::ReadWrite) && fsync(copy.handle()) == 0;
 }
 
 std::vector<quorvel::bench::Figure> WavFigures() {
+    using quorvel::bench::Median;
     if (QStandardPaths::findExecutable(QStringLiteral("sox")).isEmpty()) {
         std::fprintf(stderr, "wav: sox is not installed; no figures\n");
         return {};
@@ -85,33 +106,40 @@ std::vector<quorvel::bench::Figure> WavFigures() {
     const QString work = dir.filePath(QStringLiteral("work.wav"));
     const QString out = dir.filePath(QStringLiteral("out.wav"));
     if (!WriteTestWav(source)) return {};
-    const auto fresh = [&] {
-        QFile::remove(work);
-        QFile::copy(source, work);
-        QFile::remove(out);
+    const std::string tool = quorvel::bench::BuildTree() + "/benchmarks/quorvel-wav-tool";
+    const std::string workPath = work.toStdString(), outPath = out.toStdString();
+    const auto run = [&](const std::vector<std::string>& argv, bool writesOut) {
+        if (!Fresh(source, work, out)) return -1.0;
+        const double seconds = quorvel::bench::TimedRun(argv, kRunTimeoutMs);
+        return !writesOut || QFile::exists(out) ? seconds : -1.0;
     };
 
-    const quorvel::NormalizeParameters parameters{99, 95, 99};
-    const double normalise = Fastest(fresh, [&] { return quorvel::NormalizeWav(work, work, parameters, 0); });
-    const double soxNormalise = Fastest(fresh, [&] {
-        return Sox({source, out, QStringLiteral("gain"), QStringLiteral("-n")});
-    });
+    // The same gain on both sides: sox brings the peak to the level our target stands for, without dither.
+    const double targetDb = 20 * std::log10(std::lround(kFullScale * kTargetPercent / 100.0) / 32768.0);
+    const auto normalise = quorvel::bench::PairedRatios(
+        [&] {
+            const double seconds = run({tool, "normalise", workPath}, false);
+            return Normalised(work) ? seconds : -1.0;
+        },
+        [&] {
+            return run({"sox", "-D", workPath, outPath, "gain", "-n", std::to_string(targetDb)}, true);
+        });
 
-    const double trim = Fastest(fresh, [&] {
-        float start = 0, end = 0;
-        return quorvel::RemoveWavSilences(work, quorvel::kTrimBoth, start, end) && start > 1.9f && end > 1.9f;
-    });
-    // sox removes the digital silence at the start, then (reversed) at the end.
-    const double soxTrim = Fastest(fresh, [&] {
-        return Sox({source, out, QStringLiteral("silence"), QStringLiteral("1"), QStringLiteral("1s"),
-                    QStringLiteral("0"), QStringLiteral("reverse"), QStringLiteral("silence"), QStringLiteral("1"),
-                    QStringLiteral("1s"), QStringLiteral("0"), QStringLiteral("reverse")});
-    });
-    if (normalise < 0 || soxNormalise <= 0 || trim < 0 || soxTrim <= 0) {
-        std::fprintf(stderr, "wav: a run failed\n");
-        return {{"wav.normalise", 1e9, 0.5}, {"wav.trim", 1e9, 0.1}};
-    }
-    return {{"wav.normalise", normalise / soxNormalise, 0.5}, {"wav.trim", trim / soxTrim, 0.1}};
+    // sox is told where the sound starts and ends, and copies that part into a new file: the least any tool
+    // that does not edit the file in place has to do.
+    const std::int64_t silentFrames = std::int64_t{kRate} * kSilentSeconds;
+    const std::int64_t lastFrame = std::int64_t{kRate} * kSeconds - silentFrames;
+    const auto trim = quorvel::bench::PairedRatios(
+        [&] {
+            const double seconds = run({tool, "trim", workPath}, false);
+            return Trimmed(work) ? seconds : -1.0;
+        },
+        [&] {
+            return run({"sox", workPath, outPath, "trim", std::to_string(silentFrames) + "s",
+                        "=" + std::to_string(lastFrame) + "s"},
+                       true);
+        });
+    return {Median("wav.normalise", normalise, 0.5), Median("wav.trim", trim, 0.1)};
 }
 
 const quorvel::bench::Register registered("wav", WavFigures);

@@ -15,15 +15,58 @@ bool PeakWidth(int32_t bits) { return bits == 8 || bits == 16; }
 
 }  // namespace
 
+namespace {
+
+// Normalising analyses a whole file before it scales it, and every ripped block is analysed: for 16-bit audio
+// this loop is most of that work. With the channel count known at compile time the extremes live in registers
+// and the compiler can vectorise the loop.
+template <int Channels>
+void Peaks16(const std::uint8_t* at, int64_t frames, int32_t cells[8]) {
+    std::int16_t high[Channels], low[Channels];
+    for (int c = 0; c < Channels; ++c) {
+        high[c] = static_cast<std::int16_t>(std::clamp<int32_t>(cells[c], -32768, 32767));
+        low[c] = static_cast<std::int16_t>(std::clamp<int32_t>(cells[kPeakChannels + c], -32768, 32767));
+    }
+    for (int64_t f = 0; f < frames; ++f, at += 2 * Channels)
+        for (int c = 0; c < Channels; ++c) {
+            std::int16_t v;
+            std::memcpy(&v, at + 2 * c, sizeof v);
+            high[c] = std::max(high[c], v);
+            low[c] = std::min(low[c], v);
+        }
+    // A cell beyond the 16-bit range (left by a caller) stays as it was, as a sample never passes it.
+    for (int c = 0; c < Channels; ++c) {
+        cells[c] = std::max<int32_t>(cells[c], high[c]);
+        cells[kPeakChannels + c] = std::min<int32_t>(cells[kPeakChannels + c], low[c]);
+    }
+}
+
+}  // namespace
+
 extern "C" KORVANE_API int32_t Korvane_AnalizeAudioData(const void* data, int32_t bits, int32_t channels,
                                                         int32_t frames, int32_t cells[8]) {
     using namespace korvane::pcm;
     if (!PeakWidth(bits) || channels < 1 || channels > kPeakChannels || !cells) return -1;
     const auto* at = static_cast<const uint8_t*>(data);
     if (!at || frames <= 0) return 0;
-    const int width = bits / 8;
+    if (bits == 16) {
+        switch (channels) {
+            case 1:
+                Peaks16<1>(at, frames, cells);
+                return 0;
+            case 2:
+                Peaks16<2>(at, frames, cells);
+                return 0;
+            case 3:
+                Peaks16<3>(at, frames, cells);
+                return 0;
+            default:
+                Peaks16<4>(at, frames, cells);
+                return 0;
+        }
+    }
     for (int64_t f = 0; f < frames; ++f)
-        for (int c = 0; c < channels; ++c, at += width) {
+        for (int c = 0; c < channels; ++c, ++at) {
             const int32_t v = ReadSample(at, bits);
             if (v > cells[c]) cells[c] = v;
             if (v < cells[kPeakChannels + c]) cells[kPeakChannels + c] = v;
@@ -35,13 +78,22 @@ namespace {
 
 // One tight loop per width, over whole samples, so the compiler can vectorise it: normalising a long track is
 // this loop and nothing else. Products are truncated toward zero and saturate instead of wrapping round.
+double Scaled16(double gain, std::int16_t sample) { return std::min(std::max(gain * sample, -32768.0), 32767.0); }
+
 void ScaleSamples16(std::uint8_t* at, std::int64_t samples, double gain) {
-    for (std::int64_t i = 0; i < samples; ++i, at += 2) {
+    // Runs of a fixed length, branch-free, so the compiler turns each into a few vector instructions.
+    constexpr int kRun = 8;
+    std::int64_t i = 0;
+    for (; i + kRun <= samples; i += kRun, at += 2 * kRun) {
+        std::int16_t run[kRun];
+        std::memcpy(run, at, sizeof run);
+        for (auto& sample : run) sample = static_cast<std::int16_t>(static_cast<std::int32_t>(Scaled16(gain, sample)));
+        std::memcpy(at, run, sizeof run);
+    }
+    for (; i < samples; ++i, at += 2) {
         std::int16_t sample;
         std::memcpy(&sample, at, sizeof sample);
-        double v = gain * sample;
-        v = v < -32768.0 ? -32768.0 : (v > 32767.0 ? 32767.0 : v);
-        sample = static_cast<std::int16_t>(v);
+        sample = static_cast<std::int16_t>(static_cast<std::int32_t>(Scaled16(gain, sample)));
         std::memcpy(at, &sample, sizeof sample);
     }
 }

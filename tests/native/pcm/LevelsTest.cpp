@@ -77,3 +77,32 @@ TEST(Fft, FindsATone) {
     for (int k = 0; k < 2 * n; ++k) EXPECT_NEAR(back[k], out[k], 0.01) << k;
     EXPECT_EQ(Korvane_FFT(frames.data(), out.data(), 48, 1, 1.0f), -1);
 }
+
+// The per-width loops against the plain definition: the extremes of every channel, over cells that already
+// hold something, for every channel count and lengths that do not divide evenly.
+TEST(Peaks, MatchThePlainDefinition) {
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::int16_t>(seed >> 16);
+    };
+    for (int channels = 1; channels <= 4; ++channels)
+        for (int frames : {1, 7, 1000, 4099}) {
+            std::vector<std::int16_t> samples(static_cast<std::size_t>(frames * channels));
+            for (auto& s : samples) s = static_cast<std::int16_t>(next() / (channels + 1));
+            std::int32_t cells[8] = {5, -3, 40000, 0, -5, 3, -40000, 0};
+            std::int32_t expected[8];
+            std::copy(cells, cells + 8, expected);
+            for (int f = 0; f < frames; ++f)
+                for (int c = 0; c < channels; ++c) {
+                    const std::int32_t v = samples[static_cast<std::size_t>(f * channels + c)];
+                    expected[c] = std::max(expected[c], v);
+                    expected[4 + c] = std::min(expected[4 + c], v);
+                }
+            const auto pcm = Pcm16(samples);
+            ASSERT_EQ(Korvane_AnalizeAudioData(pcm.data(), 16, channels, frames, cells), 0);
+            EXPECT_EQ((std::vector<std::int32_t>(cells, cells + 8)),
+                      (std::vector<std::int32_t>(expected, expected + 8)))
+                << channels << " channels, " << frames << " frames";
+        }
+}
