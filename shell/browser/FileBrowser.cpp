@@ -278,11 +278,13 @@ QString FileBrowser::SelectedFileName() const {
 bool FileBrowser::SelectFileName(const QString& name) {
     const QModelIndex index = fileOrder_->mapFromSource(fileModel_->index(QDir(path_).filePath(name)));
     if (!index.isValid() || index.parent() != fileBox_->rootIndex()) return false;
+    // Into view first: what the choice sets off may change the folder (an extension put right, a conversion),
+    // after which `index` points at nothing.
+    fileBox_->scrollTo(index);
     if (fileBox_->currentIndex() == index)
         emit FileChosen(name);  // choosing the chosen entry again reloads it
     else
         fileBox_->setCurrentIndex(index);
-    fileBox_->scrollTo(index);
     return true;
 }
 

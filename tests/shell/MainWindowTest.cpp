@@ -394,6 +394,9 @@ TEST_F(MainTest, AFileWithTheWrongExtensionIsPutRight) {
     EXPECT_EQ(questions_.told.size(), 1);
     EXPECT_TRUE(QFile::exists(music + QStringLiteral("/pcm.wav")));
     EXPECT_FALSE(QFile::exists(music + QStringLiteral("/pcm.mp3")));
+    // The editor and the list go on with the renamed file.
+    EXPECT_EQ(window->TagEditor()->EditorTag().SourceFile(), music + QStringLiteral("/pcm.wav"));
+    EXPECT_EQ(browser->SelectedFileName(), QStringLiteral("pcm.wav"));
     window->close();
 }
 
