@@ -14,5 +14,6 @@ target_sources(QuorvelFoundationUi PRIVATE
   ui/MainWindowUi.cpp
   ui/NotifyStyleForm.cpp
   ui/frmNotify.cpp
+  ui/ShutdownBoxes.cpp
   ui/TrayIcon.cpp
 )

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "foundation/ui/MainWindowUi.h"
+#include "foundation/ui/ShutdownBoxes.h"
 
 namespace quorvel {
 
@@ -62,6 +63,8 @@ Answer ToAnswer(int button) {
 }
 
 int Run(const QString& title, const QString& text, QMessageBox::StandardButtons buttons, MessageIcon icon) {
+    // While the program is being ended from outside nobody is there to answer.
+    if (ShutdownClosesBoxes()) return ShutdownAnswer(buttons);
     QMessageBox box(BoxIcon(icon), title, text, buttons, MainWindowWidget());
     box.setTextFormat(Qt::PlainText);
     return box.exec();
