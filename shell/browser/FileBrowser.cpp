@@ -7,11 +7,10 @@
 #include <QLabel>
 #include <QListView>
 #include <QSignalBlocker>
-#include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <tuple>
+#include <utility>
 
 #include "foundation/SettingsStore.h"
 #include "foundation/Texts.h"
@@ -47,18 +46,10 @@ QFileSystemModel* MakeFileModel(QObject* parent) {
     model->setFilter(QDir::Files | QDir::NoDotAndDotDot);
     model->setNameFilterDisables(false);
     model->setReadOnly(true);
+    // By name, and kept so as files come and go. The model sorts itself: a sorting proxy in front of it lost
+    // track of its entries when a folder changed while a choice was being handled, and crashed.
+    model->sort(0, Qt::AscendingOrder);
     return model;
-}
-
-// The file model keeps a folder's entries in the order the folder gives them: the lists show them by name.
-QSortFilterProxyModel* MakeNameOrder(QFileSystemModel* files, QObject* parent) {
-    auto* order = new QSortFilterProxyModel(parent);
-    order->setSourceModel(files);
-    order->setSortCaseSensitivity(Qt::CaseInsensitive);
-    order->setSortLocaleAware(true);
-    order->setDynamicSortFilter(true);
-    order->sort(0, Qt::AscendingOrder);
-    return order;
 }
 
 }  // namespace
@@ -109,10 +100,8 @@ FileBrowser::FileBrowser(QWidget* parent) : QWidget(parent) {
     filesCaption_->setObjectName(QStringLiteral("lblTitle_1"));
     fileModel_ = MakeFileModel(this);
     fileModelM_ = MakeFileModel(this);
-    fileOrder_ = MakeNameOrder(fileModel_, this);
-    fileOrderM_ = MakeNameOrder(fileModelM_, this);
-    fileBox_ = MakeFileList(right, "FileBox", fileOrder_, false);
-    fileBoxM_ = MakeFileList(right, "FileBoxM", fileOrderM_, true);
+    fileBox_ = MakeFileList(right, "FileBox", fileModel_, false);
+    fileBoxM_ = MakeFileList(right, "FileBoxM", fileModelM_, true);
     fileStack_ = new QStackedWidget(right);
     fileStack_->addWidget(fileBox_);
     fileStack_->addWidget(fileBoxM_);
@@ -152,17 +141,16 @@ FileBrowser::FileBrowser(QWidget* parent) : QWidget(parent) {
     });
     // The models hide folders from the file lists; when the folders above the current one are read and hidden,
     // a list loses its place and would show the top of the file system. It is put back on the current folder.
-    for (const auto& list : {std::tuple{fileBox_, fileOrder_, fileModel_}, {fileBoxM_, fileOrderM_, fileModelM_}}) {
-        QListView* view = std::get<0>(list);
-        QSortFilterProxyModel* order = std::get<1>(list);
-        QFileSystemModel* model = std::get<2>(list);
-        const auto keepRoot = [this, view, order, model] {
+    for (const auto& list : {std::pair{fileBox_, fileModel_}, {fileBoxM_, fileModelM_}}) {
+        QListView* view = list.first;
+        QFileSystemModel* model = list.second;
+        const auto keepRoot = [this, view, model] {
             if (path_.isEmpty() || view->rootIndex().isValid()) return;
-            view->setRootIndex(order->mapFromSource(model->index(path_)));
+            view->setRootIndex(model->index(path_));
         };
-        connect(order, &QAbstractItemModel::rowsRemoved, this, keepRoot);
-        connect(order, &QAbstractItemModel::layoutChanged, this, keepRoot);
-        connect(order, &QAbstractItemModel::modelReset, this, keepRoot);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, keepRoot);
+        connect(model, &QAbstractItemModel::layoutChanged, this, keepRoot);
+        connect(model, &QAbstractItemModel::modelReset, this, keepRoot);
     }
     connect(fileModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
         if (folder != path_) return;
@@ -232,8 +220,8 @@ void FileBrowser::SetPath(const QString& folder) {
         dirBox_->expand(dirIndex);
         dirBox_->scrollTo(dirIndex, QAbstractItemView::PositionAtCenter);
     }
-    fileBox_->setRootIndex(fileOrder_->mapFromSource(fileModel_->setRootPath(path_)));
-    fileBoxM_->setRootIndex(fileOrderM_->mapFromSource(fileModelM_->setRootPath(path_)));
+    fileBox_->setRootIndex(fileModel_->setRootPath(path_));
+    fileBoxM_->setRootIndex(fileModelM_->setRootPath(path_));
     emit FolderChanged(path_);
 }
 
@@ -264,7 +252,7 @@ QString FileBrowser::RowName(const QListView* view, int row) const {
 
 QStringList FileBrowser::FileNames() const {
     QStringList names;
-    const int rows = fileOrder_->rowCount(fileBox_->rootIndex());
+    const int rows = fileModel_->rowCount(fileBox_->rootIndex());
     names.reserve(rows);
     for (int row = 0; row < rows; ++row) names << RowName(fileBox_, row);
     return names;
@@ -276,7 +264,7 @@ QString FileBrowser::SelectedFileName() const {
 }
 
 bool FileBrowser::SelectFileName(const QString& name) {
-    const QModelIndex index = fileOrder_->mapFromSource(fileModel_->index(QDir(path_).filePath(name)));
+    const QModelIndex index = fileModel_->index(QDir(path_).filePath(name));
     if (!index.isValid() || index.parent() != fileBox_->rootIndex()) return false;
     // Into view first: what the choice sets off may change the folder (an extension put right, a conversion),
     // after which `index` points at nothing.
