@@ -53,6 +53,4 @@ void CloseBoxesForShutdown() {
 
 bool ShutdownClosesBoxes() { return closing; }
 
-void ResetShutdownBoxesForTesting() { closing = false; }
-
 }  // namespace quorvel

@@ -17,7 +17,4 @@ bool ShutdownClosesBoxes();
 // else the first button offered.
 QMessageBox::StandardButton ShutdownAnswer(QMessageBox::StandardButtons offered);
 
-// Forgets the request; for tests that run several start-ups in one process.
-void ResetShutdownBoxesForTesting();
-
 }  // namespace quorvel
