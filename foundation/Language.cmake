@@ -15,5 +15,6 @@ target_sources(QuorvelFoundationUi PRIVATE
   ui/MainWindowUi.cpp
   ui/NotifyStyleForm.cpp
   ui/frmNotify.cpp
+  ui/ShutdownBoxes.cpp
   ui/TrayIcon.cpp
 )

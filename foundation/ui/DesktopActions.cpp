@@ -3,11 +3,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QProcess>
 #include <QUrl>
 #include <QWidget>
-
-#include "desktop/Wait.h"
 
 namespace quorvel {
 
@@ -17,21 +14,10 @@ bool OpenURL(const QString& address) {
     return QDesktopServices::openUrl(url);
 }
 
-void ShellExecuteWait(const QString& file, bool wait) {
+void ShellExecuteWait(const QString& file, bool /*wait*/) {
+    // A document is opened by its type, never started: the execute bit says nothing of a file (a stick formatted
+    // for another system gives every file one). The desktop's opener cannot be waited for.
     const QFileInfo info(file);
-    if (info.isFile() && info.isExecutable()) {
-        QProcess program;
-        program.setProgram(info.absoluteFilePath());
-        program.setWorkingDirectory(info.absolutePath());
-        if (!wait) {
-            program.startDetached();
-            return;
-        }
-        program.start(QIODevice::NotOpen);
-        if (!program.waitForStarted(-1)) return;
-        WaitUntil([&] { return program.state() == QProcess::NotRunning; });
-        return;
-    }
     const QUrl url = info.exists() ? QUrl::fromLocalFile(info.absoluteFilePath()) : QUrl::fromUserInput(file);
     QDesktopServices::openUrl(url);
 }

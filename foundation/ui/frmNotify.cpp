@@ -12,6 +12,7 @@
 #include "foundation/SettingsStore.h"
 #include "foundation/Texts.h"
 #include "foundation/ui/ApplyLanguage.h"
+#include "foundation/ui/ShutdownBoxes.h"
 
 namespace quorvel {
 
@@ -158,6 +159,16 @@ void frmNotify::PressButton(int index) {
     if (visibleButtons_ < 2) Unload();
 }
 
+void frmNotify::CloseAsCancel() {
+    if (!loaded_) return;
+    if (!buttons_[1]->isHidden())
+        PressButton(1);
+    else if (!buttons_[0]->isHidden())
+        PressButton(0);
+    else
+        Unload();
+}
+
 void frmNotify::Unload() {
     if (!loaded_) return;
     loaded_ = false;
@@ -200,9 +211,14 @@ void frmNotify::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-int WaitForExitButton(const frmNotify& box) {
+int WaitForExitButton(frmNotify& box) {
     // Button presses and the box's own unload arrive as events, which wake the wait; the poll is a backstop.
-    WaitUntil([&] { return box.ExitButton() != 0 || !box.IsLoaded(); }, -1, 1000);
+    WaitUntil(
+        [&] {
+            if (ShutdownClosesBoxes()) box.CloseAsCancel();
+            return box.ExitButton() != 0 || !box.IsLoaded();
+        },
+        -1, 1000);
     return box.ExitButton();
 }
 

@@ -38,6 +38,9 @@ public:
     bool IsLoaded() const { return loaded_; }
     // Hides the box for good and hands the current place back to its owner.
     void Unload();
+    // What the box does when nobody can answer it: "Cancel" when it has it, else its only button; a box
+    // without buttons unloads.
+    void CloseAsCancel();
 
     int VisibleButtonCount() const { return visibleButtons_; }
     int TotalTicks() const { return totalTicks_; }
@@ -77,7 +80,7 @@ private:
 };
 
 // The usual wait for an answer: runs window events until a button was pressed or the box unloaded itself,
-// and gives ExitButton.
-int WaitForExitButton(const frmNotify& box);
+// and gives ExitButton. While the program is being ended from outside the box answers as its Cancel would.
+int WaitForExitButton(frmNotify& box);
 
 }  // namespace quorvel

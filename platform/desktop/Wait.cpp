@@ -16,13 +16,16 @@ WaitResult WaitUntil(const std::function<bool()>& done, int timeoutMs, int pollM
     // Without an application (a plain test or a worker thread) there are no window events to run: sleep.
     const bool hasLoop = QCoreApplication::instance() && QThread::currentThread() == qApp->thread();
     QEventLoop loop;
+    const int poll = std::max(1, pollMs);
     QTimer tick;
-    tick.setInterval(std::max(1, pollMs));
+    tick.setInterval(poll);
     QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
     if (hasLoop) tick.start();
     while (!done()) {
         if (deadline.hasExpired()) return WaitResult::TimedOut;
-        const int slice = static_cast<int>(std::min<qint64>(pollMs, std::max<qint64>(1, deadline.remainingTime())));
+        // A wait without a limit has no remaining time (-1): the poll alone decides how long it sleeps.
+        const qint64 left = deadline.isForever() ? poll : std::max<qint64>(1, deadline.remainingTime());
+        const int slice = static_cast<int>(std::min<qint64>(poll, left));
         if (hasLoop) {
             tick.setInterval(slice);
             // One pass: run what is pending, else sleep until the next event or tick.
@@ -47,8 +50,8 @@ bool WaitForEvent(EventHandle event, int timeoutMs) {
 }
 
 void WaitFor(int ms) {
-    QDeadlineTimer deadline(ms);
-    WaitUntil([&] { return deadline.hasExpired(); }, -1, std::max(1, ms));
+    if (ms <= 0) return;
+    WaitUntil([] { return false; }, ms, ms);
 }
 
 }  // namespace quorvel

@@ -7,11 +7,10 @@
 #include <QLabel>
 #include <QListView>
 #include <QSignalBlocker>
-#include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <tuple>
+#include <utility>
 
 #include "foundation/SettingsStore.h"
 #include "foundation/Texts.h"
@@ -47,44 +46,23 @@ QFileSystemModel* MakeFileModel(QObject* parent) {
     model->setFilter(QDir::Files | QDir::NoDotAndDotDot);
     model->setNameFilterDisables(false);
     model->setReadOnly(true);
+    // By name, and kept so as files come and go. The model sorts itself: a sorting proxy in front of it lost
+    // track of its entries when a folder changed while a choice was being handled, and crashed.
+    model->sort(0, Qt::AscendingOrder);
     return model;
 }
 
-// The file model keeps a folder's entries in the order the folder gives them: the lists show them by name.
-// The model also keeps, whatever its filter, the folders on the way to every folder it was once set to, and
-// shows them among the files of their parent: the lists show files only, and of those folders only the ones
-// that lead to the current folder, which they need as their root.
-class FileListOrder final : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-    void SetFolder(const QString& folder) {
-        if (folder == folder_) return;
-        folder_ = folder;
-        invalidateRowsFilter();
+// Hides the folders among a list's rows and shows everything else. The rows are hidden in the view, not
+// filtered out by a proxy model: a proxy in front of the file model lost track of its entries when the folder
+// changed while a choice was being handled.
+void HideFolders(QListView* view, const QFileSystemModel* model) {
+    const QModelIndex root = view->rootIndex();
+    if (!root.isValid()) return;
+    const int rows = model->rowCount(root);
+    for (int row = 0; row < rows; ++row) {
+        const bool folder = model->isDir(model->index(row, 0, root));
+        if (view->isRowHidden(row) != folder) view->setRowHidden(row, folder);
     }
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
-        const auto* files = static_cast<const QFileSystemModel*>(sourceModel());
-        const QModelIndex index = files->index(row, 0, parent);
-        if (!files->isDir(index)) return true;
-        const QString path = files->filePath(index);
-        return folder_ == path || folder_.startsWith(path.endsWith(u'/') ? path : path + u'/');
-    }
-
-private:
-    QString folder_;
-};
-
-FileListOrder* MakeNameOrder(QFileSystemModel* files, QObject* parent) {
-    auto* order = new FileListOrder(parent);
-    order->setSourceModel(files);
-    order->setSortCaseSensitivity(Qt::CaseInsensitive);
-    order->setSortLocaleAware(true);
-    order->setDynamicSortFilter(true);
-    order->sort(0, Qt::AscendingOrder);
-    return order;
 }
 
 }  // namespace
@@ -135,10 +113,8 @@ FileBrowser::FileBrowser(QWidget* parent) : QWidget(parent) {
     filesCaption_->setObjectName(QStringLiteral("lblTitle_1"));
     fileModel_ = MakeFileModel(this);
     fileModelM_ = MakeFileModel(this);
-    fileOrder_ = MakeNameOrder(fileModel_, this);
-    fileOrderM_ = MakeNameOrder(fileModelM_, this);
-    fileBox_ = MakeFileList(right, "FileBox", fileOrder_, false);
-    fileBoxM_ = MakeFileList(right, "FileBoxM", fileOrderM_, true);
+    fileBox_ = MakeFileList(right, "FileBox", fileModel_, false);
+    fileBoxM_ = MakeFileList(right, "FileBoxM", fileModelM_, true);
     fileStack_ = new QStackedWidget(right);
     fileStack_->addWidget(fileBox_);
     fileStack_->addWidget(fileBoxM_);
@@ -178,17 +154,27 @@ FileBrowser::FileBrowser(QWidget* parent) : QWidget(parent) {
     });
     // The models hide folders from the file lists; when the folders above the current one are read and hidden,
     // a list loses its place and would show the top of the file system. It is put back on the current folder.
-    for (const auto& list : {std::tuple{fileBox_, fileOrder_, fileModel_}, {fileBoxM_, fileOrderM_, fileModelM_}}) {
-        QListView* view = std::get<0>(list);
-        QSortFilterProxyModel* order = std::get<1>(list);
-        QFileSystemModel* model = std::get<2>(list);
-        const auto keepRoot = [this, view, order, model] {
+    for (const auto& list : {std::pair{fileBox_, fileModel_}, {fileBoxM_, fileModelM_}}) {
+        QListView* view = list.first;
+        QFileSystemModel* model = list.second;
+        const auto keepRoot = [this, view, model] {
             if (path_.isEmpty() || view->rootIndex().isValid()) return;
-            view->setRootIndex(order->mapFromSource(model->index(path_)));
+            view->setRootIndex(model->index(path_));
         };
-        connect(order, &QAbstractItemModel::rowsRemoved, this, keepRoot);
-        connect(order, &QAbstractItemModel::layoutChanged, this, keepRoot);
-        connect(order, &QAbstractItemModel::modelReset, this, keepRoot);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, keepRoot);
+        connect(model, &QAbstractItemModel::layoutChanged, this, keepRoot);
+        connect(model, &QAbstractItemModel::modelReset, this, keepRoot);
+    }
+    // The file model keeps, whatever its filter, the folders on the way to every folder it was once set to, and
+    // shows them among the files of their parent: the lists hide every folder, so they show files only.
+    for (const auto& list : {std::pair{fileBox_, fileModel_}, {fileBoxM_, fileModelM_}}) {
+        QListView* view = list.first;
+        QFileSystemModel* model = list.second;
+        const auto hide = [view, model] { HideFolders(view, model); };
+        connect(model, &QAbstractItemModel::rowsInserted, this, hide);
+        connect(model, &QAbstractItemModel::layoutChanged, this, hide);
+        connect(model, &QAbstractItemModel::modelReset, this, hide);
+        connect(model, &QFileSystemModel::directoryLoaded, this, hide);
     }
     connect(fileModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
         if (folder != path_) return;
@@ -258,12 +244,10 @@ void FileBrowser::SetPath(const QString& folder) {
         dirBox_->expand(dirIndex);
         dirBox_->scrollTo(dirIndex, QAbstractItemView::PositionAtCenter);
     }
-    const QModelIndex files = fileModel_->setRootPath(path_);
-    const QModelIndex filesM = fileModelM_->setRootPath(path_);
-    static_cast<FileListOrder*>(fileOrder_)->SetFolder(path_);
-    static_cast<FileListOrder*>(fileOrderM_)->SetFolder(path_);
-    fileBox_->setRootIndex(fileOrder_->mapFromSource(files));
-    fileBoxM_->setRootIndex(fileOrderM_->mapFromSource(filesM));
+    fileBox_->setRootIndex(fileModel_->setRootPath(path_));
+    fileBoxM_->setRootIndex(fileModelM_->setRootPath(path_));
+    HideFolders(fileBox_, fileModel_);
+    HideFolders(fileBoxM_, fileModelM_);
     emit FolderChanged(path_);
 }
 
@@ -294,9 +278,10 @@ QString FileBrowser::RowName(const QListView* view, int row) const {
 
 QStringList FileBrowser::FileNames() const {
     QStringList names;
-    const int rows = fileOrder_->rowCount(fileBox_->rootIndex());
+    const int rows = fileModel_->rowCount(fileBox_->rootIndex());
     names.reserve(rows);
-    for (int row = 0; row < rows; ++row) names << RowName(fileBox_, row);
+    for (int row = 0; row < rows; ++row)
+        if (!fileBox_->isRowHidden(row)) names << RowName(fileBox_, row);
     return names;
 }
 
@@ -306,13 +291,15 @@ QString FileBrowser::SelectedFileName() const {
 }
 
 bool FileBrowser::SelectFileName(const QString& name) {
-    const QModelIndex index = fileOrder_->mapFromSource(fileModel_->index(QDir(path_).filePath(name)));
-    if (!index.isValid() || index.parent() != fileBox_->rootIndex()) return false;
+    const QModelIndex index = fileModel_->index(QDir(path_).filePath(name));
+    if (!index.isValid() || index.parent() != fileBox_->rootIndex() || fileModel_->isDir(index)) return false;
+    // Into view first: what the choice sets off may change the folder (an extension put right, a conversion),
+    // after which `index` points at nothing.
+    fileBox_->scrollTo(index);
     if (fileBox_->currentIndex() == index)
         emit FileChosen(name);  // choosing the chosen entry again reloads it
     else
         fileBox_->setCurrentIndex(index);
-    fileBox_->scrollTo(index);
     return true;
 }
 

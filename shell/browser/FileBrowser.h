@@ -12,7 +12,6 @@ class QComboBox;
 class QFileSystemModel;
 class QLabel;
 class QListView;
-class QSortFilterProxyModel;
 class QStackedWidget;
 class QTreeView;
 
@@ -81,8 +80,6 @@ private:
     QFileSystemModel* dirModel_ = nullptr;
     QFileSystemModel* fileModel_ = nullptr;
     QFileSystemModel* fileModelM_ = nullptr;
-    QSortFilterProxyModel* fileOrder_ = nullptr;  // the lists' view of the two models, by name
-    QSortFilterProxyModel* fileOrderM_ = nullptr;
     QString path_;
     QString pattern_ = QStringLiteral("*.mp3;*.wav;*.ogg");
     QString patternM_ = QStringLiteral("*.wav");

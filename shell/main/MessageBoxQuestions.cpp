@@ -5,6 +5,7 @@
 #include <QSpacerItem>
 
 #include "foundation/ui/AskingWindow.h"
+#include "foundation/ui/ShutdownBoxes.h"
 
 namespace quorvel {
 
@@ -79,6 +80,8 @@ void FitTitle(QMessageBox& box) {
 }
 
 int Run(const QString& title, const QString& text, QMessageBox::StandardButtons buttons, MessageIcon icon) {
+    // While the program is being ended from outside nobody is there to answer.
+    if (ShutdownClosesBoxes()) return ShutdownAnswer(buttons);
     // Owned by the window that asked, the box shows centred over it and keeps it in front.
     QMessageBox box(BoxIcon(icon), title, text, buttons, CurrentAskingWindow());
     box.setTextFormat(Qt::PlainText);

@@ -14,6 +14,7 @@
 #include "foundation/SettingsStore.h"
 #include "foundation/StaleTemporaries.h"
 #include "foundation/ui/LanguageSelection.h"
+#include "foundation/ui/ShutdownBoxes.h"
 #include "os/QuorvelVersion.h"
 #include "shell/main/AudioQueueFile.h"
 #include "shell/main/CommandLineSwitches.h"
@@ -74,9 +75,10 @@ bool Main(const QStringList& arguments) {
     const QString title = QString::fromUtf8(kProgramTitle);
     AppSettings.General.ShowSplash =
         VariantToBool(ReadSetting(title, QStringLiteral("General"), QStringLiteral("Show Splash"), true));
-    SplashDone = !AppSettings.General.ShowSplash;
+    // A program asked to end while it starts shows no splash and does not wait for one.
+    SplashDone = !AppSettings.General.ShowSplash || ShutdownClosesBoxes();
     QPointer<frmSplash> splash;
-    if (AppSettings.General.ShowSplash) {
+    if (!SplashDone) {
         splash = new frmSplash;
         splash->setAttribute(Qt::WA_DeleteOnClose);
         splash->show();
@@ -110,14 +112,15 @@ int RunProgram(const QStringList& arguments) {
     MessageBoxQuestions questions;
     SetUserQuestions(&questions);
     const auto closeWindow = [] {
+        // Nobody is there to answer: open boxes close as their Cancel would and later ones answer at once, so
+        // that a job held by a box can stop and the shut-down is not held by a question.
+        CloseBoxesForShutdown();
         if (mainWindow && mainWindow->Loaded()) {
             mainWindow->close();
             return;
         }
-        // Still starting: a start-up question is closed unanswered and the splash stops waiting; the shut-down
-        // follows as soon as the window is up.
+        // Still starting: the splash stops waiting; the shut-down follows as soon as the window is up.
         SplashDone = true;
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     };
     if (termination) QObject::connect(termination, &ShutdownSignals::TerminationRequested, closeWindow);
     // The session ending runs the shut-down too, so that nothing of the run is lost.

@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDataStream>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
 #include <QSplitter>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 
 #include "KorvaneACM.h"
 #include "KorvaneControls.h"
@@ -402,6 +405,54 @@ TEST_F(MainTest, AFileWithTheWrongExtensionIsPutRight) {
     EXPECT_EQ(questions_.told.size(), 1);
     EXPECT_TRUE(QFile::exists(music + QStringLiteral("/pcm.wav")));
     EXPECT_FALSE(QFile::exists(music + QStringLiteral("/pcm.mp3")));
+    // The editor and the list go on with the renamed file.
+    EXPECT_EQ(window->TagEditor()->EditorTag().SourceFile(), music + QStringLiteral("/pcm.wav"));
+    EXPECT_EQ(browser->SelectedFileName(), QStringLiteral("pcm.wav"));
+    window->close();
+}
+
+// Stands in for the desktop's opener of files: notes what it was given.
+class DesktopOpener : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
+// A double click opens a document with the desktop's program for its type; it never starts the file, whose
+// execute bit means nothing on sticks that give every file one.
+TEST_F(MainTest, ADoubleClickHandsTheFileToTheDesktopAndRunsNothing) {
+    WriteSeenSettings();
+    const QString music = home_.filePath(QStringLiteral("Music"));
+    ASSERT_TRUE(QDir().mkpath(music));
+    const QString marker = home_.filePath(QStringLiteral("MARKER"));
+    const QString song = music + QStringLiteral("/song.mp3");
+    WriteFile(song, "#!/bin/sh\ntouch '" + QFile::encodeName(marker) + "'\n");
+    ASSERT_TRUE(QFile::setPermissions(
+        song, QFile::permissions(song) | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    DesktopOpener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "Open");
+    const auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+
+    ASSERT_TRUE(Main({}));
+    frmMain* window = Window();
+    ASSERT_NE(window, nullptr);
+    FileBrowser* browser = window->Browser();
+    browser->SetPath(music);
+    ASSERT_EQ(WaitUntil([&] { return browser->FileNames().size() == 1; }, 5000), WaitResult::Done);
+    QListView* list = browser->FileBox();
+    const QModelIndex entry = list->model()->index(0, 0, list->rootIndex());
+    ASSERT_TRUE(entry.isValid());
+    ASSERT_TRUE(window->TagEditor()->isVisible());
+    ASSERT_EQ(WaitUntil([&] { return list->visualRect(entry).isValid(); }, 5000), WaitResult::Done);
+    const QPoint at = list->visualRect(entry).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+
+    EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(song)});
+    // A file that had been started would have made its marker by now: the wait ends as soon as it appears.
+    EXPECT_EQ(WaitUntil([&] { return QFile::exists(marker); }, 2000), WaitResult::TimedOut);
     window->close();
 }
 
@@ -636,3 +687,5 @@ TEST_F(MainTest, OutputFoldersAreCheckedAndAFolderJustCreatedIsGood) {
 
 }  // namespace
 }  // namespace quorvel::testing
+
+#include "MainWindowTest.moc"

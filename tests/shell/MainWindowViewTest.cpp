@@ -37,10 +37,11 @@ TEST_F(MainTest, FileListsShowFilesOfThePatternOnly) {
     browser->SetPath(deep);
     ASSERT_EQ(WaitUntil([&] { return browser->FileNames() == QStringList{"c.mp3"}; }, 5000), WaitResult::Done);
     // Up again: the folders on the way down were read, and stay out of the lists.
+    // What a list shows: its rows that are not hidden.
     const auto shown = [](const QListView* list) {
         QStringList names;
         for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
-            names << list->model()->index(row, 0, list->rootIndex()).data().toString();
+            if (!list->isRowHidden(row)) names << list->model()->index(row, 0, list->rootIndex()).data().toString();
         return names;
     };
     for (const QString& folder : {music, home_.path(), QStringLiteral("/")}) {

@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "audio/compress/CompressDriver.h"
 #include "audio/ui/SuiteControls.h"
 #include "cd/album/CDPlayerIni.h"
 #include "cd/disc/CurrentDisc.h"
@@ -974,7 +975,11 @@ void CdRipperPage::RunExtraction(const std::function<void()>& rip) {
     // The job is known before the screen saver is asked to stay away: it is kept away only while a job runs,
     // and the request to let it back must find what this one switched off.
     AppSettings.Runtime.StopRip = false;
-    SetRunningJobStop([] { AppSettings.Runtime.StopRip = true; });
+    // Stopped as the rip and compression windows' Cancel stop it: the compression of a ripped track too.
+    SetRunningJobStop([] {
+        AppSettings.Runtime.StopRip = true;
+        CancelCompression();
+    });
     extracting_ = true;
     if (screenSaver) CurrentOptionsHost().SetScreenSaverSuspended(false);
     StopPoll();
