@@ -44,7 +44,12 @@ bool WaitForEvent(EventHandle event, int timeoutMs) {
     if (!hasLoop) return WaitEvent(event, timeoutMs);
     QSocketNotifier notifier(EventDescriptor(event), QSocketNotifier::Read);
     bool signalled = false;
-    QObject::connect(&notifier, &QSocketNotifier::activated, [&] { signalled = true; });
+    // The event stays readable once set: the notifier is switched off at its first report, or every window
+    // event loop run meanwhile (a box shown from an event handler inside this wait) would wake at once, for ever.
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        signalled = true;
+        notifier.setEnabled(false);
+    });
     WaitUntil([&] { return signalled || WaitEvent(event, 0); }, timeoutMs);
     return signalled || WaitEvent(event, 0);
 }

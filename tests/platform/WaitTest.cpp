@@ -101,3 +101,24 @@ TEST(Wait, WaitingForATimeSleepsThroughIt) {
     EXPECT_GE(clock.elapsed(), 400);
     EXPECT_LE(wakeUps, 12) << wakeUps << " wake-ups in " << clock.elapsed() << " ms";
 }
+
+// A wait for an event that is signalled while something else waits inside it (a box shown from an event
+// handler) does not keep waking the inner wait: the event is noted once.
+TEST(Wait, ASignalledEventDoesNotWakeAWaitNestedInside) {
+    App();
+    const EventHandle e = CreateEvent();
+    int wakeUps = -1;
+    QTimer::singleShot(20, [&] {
+        SetEvent(e);
+        int counted = 0;
+        const QMetaObject::Connection counting = QObject::connect(QAbstractEventDispatcher::instance(),
+                                                                  &QAbstractEventDispatcher::awake, [&] { ++counted; });
+        WaitFor(400);
+        QObject::disconnect(counting);
+        wakeUps = counted;
+    });
+    EXPECT_TRUE(WaitForEvent(e, 5000));
+    EXPECT_GE(wakeUps, 0);
+    EXPECT_LE(wakeUps, 12) << wakeUps << " wake-ups in a 400 ms wait";
+    CloseEvent(e);
+}
