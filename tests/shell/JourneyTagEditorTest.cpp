@@ -56,9 +56,11 @@ TEST_F(TagEditorJourney, EditSaveRenameFromTheTagAndGoOnToTheNextFile) {
     TagEditorPage* page = window->TagEditor();
     FileBrowser* browser = window->Browser();
     browser->SetPath(music);
-    ASSERT_EQ(WaitUntil([&] { return browser->FileNames().size() == 3; }, 10000), WaitResult::Done);
-    // The list shows the folder by name; "next" is the next entry of the list as it is shown.
-    ASSERT_EQ(browser->FileNames(), (QStringList{"a.mp3", "b.mp3", "c.mp3"}));
+    // The list shows the folder by name (the file model sorts new entries a moment after they arrive); "next"
+    // is the next entry of the list as it is shown.
+    const QStringList byName{"a.mp3", "b.mp3", "c.mp3"};
+    ASSERT_EQ(WaitUntil([&] { return browser->FileNames() == byName; }, 10000), WaitResult::Done)
+        << browser->FileNames().join(u'|').toStdString();
     const QString first = browser->FileNames().at(0);
     const QString second = browser->FileNames().at(1);
 
