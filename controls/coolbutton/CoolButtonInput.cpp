@@ -153,13 +153,14 @@ void CoolButton::mouseDoubleClickEvent(QMouseEvent*) {
 void CoolButton::PressBriefly() {
     DrawButton(1, true, true);
     repaint();
-    QTimer::singleShot(kFlashMs, this, [this] {
-        QPointer<CoolButton> alive(this);
-        emit Click();
-        if (!alive) return;
-        DrawButton(0, true, mouseOver_);
-        lastKeyDown_ = 0;
-        repaint();
+    // A Click handler may delete the button: it is reached through a guard that notices.
+    QTimer::singleShot(kFlashMs, this, [button = QPointer<CoolButton>(this)] {
+        if (!button) return;
+        emit button->Click();
+        if (!button) return;
+        button->DrawButton(0, true, button->mouseOver_);
+        button->lastKeyDown_ = 0;
+        button->repaint();
     });
 }
 

@@ -40,7 +40,14 @@ std::string ResolveLinks(std::string path) {
         const ssize_t n = readlink(path.c_str(), target.data(), target.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return path;
         target.resize(static_cast<std::size_t>(n));
-        path = target.front() == '/' ? target : FolderOf(path) + "/" + target;
+        if (target.front() == '/') {
+            path = target;
+        } else {
+            std::string joined = FolderOf(path);
+            joined += '/';
+            joined += target;
+            path = joined;
+        }
     }
     return path;
 }
