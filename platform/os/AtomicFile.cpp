@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "os/TempNames.h"
+#include "os/WriteAll.h"
 
 namespace quorvel {
 
@@ -121,31 +122,14 @@ bool AtomicFile::Open() {
 
 bool AtomicFile::Write(const void* data, std::size_t size) {
     if (fd_ < 0 || error_ != 0) return Fail(EBADF);
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, bytes, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return Fail(n < 0 ? errno : ENOSPC);
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-        size_ += static_cast<std::uint64_t>(n);
-    }
-    return true;
+    const int error = WriteAll(fd_, data, size, size_);
+    return error == 0 || Fail(error);
 }
 
 bool AtomicFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
     if (fd_ < 0 || error_ != 0) return Fail(EBADF);
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd_, bytes, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return Fail(n < 0 ? errno : ENOSPC);
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-        offset += static_cast<std::uint64_t>(n);
-        if (offset > size_) size_ = offset;
-    }
-    return true;
+    const int error = WriteAllAt(fd_, offset, data, size, size_);
+    return error == 0 || Fail(error);
 }
 
 bool AtomicFile::Commit() {

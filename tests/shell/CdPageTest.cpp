@@ -449,8 +449,14 @@ TEST_F(CdPageTest, CdMenuOffersEachCommandWhileItCanAct) {
     // The disc taken out: only the drive's own commands are left.
     menuOpened();
     bar->findChild<QAction*>(QStringLiteral("mnuCDPlayerEject"))->trigger();
-    window.CdRipper()->PollTick();
-    ASSERT_EQ(window.CdRipper()->TrackList()->topLevelItemCount(), 0);
+    // The poll sees the empty drive at a tick when the drive is not busy with anything else.
+    ASSERT_EQ(WaitUntil(
+                  [&] {
+                      window.CdRipper()->PollTick();
+                      return window.CdRipper()->TrackList()->topLevelItemCount() == 0;
+                  },
+                  5000, 50),
+              WaitResult::Done);
     menuOpened();
     for (const Case& c : cases) EXPECT_EQ(enabled(c.name), c.afterEject) << c.name;
     jobOverWindow();
