@@ -14,6 +14,7 @@
 
 #include "AspiAdapter.h"
 #include "Bench.h"
+#include "BurstRequest.h"
 #include "DiscImage.h"
 #include "ImageDrive.h"
 #include "KorvaneACM.h"
@@ -97,13 +98,7 @@ double CancelSeconds(const std::shared_ptr<const quorvel::DiscImage>& image, con
     a.Attach(0, 0, drive);
     adapter = &a;
     korvane::SetTransportForTesting(&Send);
-    CDDAReadRequest r{};
-    r.ReadCommand = 0xBE;
-    r.StartSector = 0;
-    r.EndSector = kSectors;
-    r.SectorsPerRead = kSectorsPerRead;
-    r.ReadMode = CDDA_MODE_BURST_CACHE;
-    r.BufferCount = kBuffers;
+    CDDAReadRequest r = BurstRequest(kSectors, kSectorsPerRead, kBuffers);
     std::memcpy(r.OutputPath, path.c_str(), path.size() + 1);
     const intptr_t thread = Korvane_ReadCDDASectorsThread(&r, nullptr, nullptr);
     double seconds = -1;

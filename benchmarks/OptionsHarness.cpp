@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "HarnessStart.h"
 #include "foundation/MainFormLink.h"
 #include "shell/main/MainCommands.h"
 #include "shell/main/StartUp.h"
@@ -42,12 +43,6 @@ void Drive() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the program's own start.
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QApplication::setOrganizationDomain(QStringLiteral("quorvel.example"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    QTimer::singleShot(0, Drive);
-    const int status = quorvel::RunProgram({});
+    const int status = RunProgramWith(argc, argv, Drive);
     return open ? status : 2;
 }

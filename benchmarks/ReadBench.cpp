@@ -18,6 +18,7 @@
 
 #include "AspiAdapter.h"
 #include "Bench.h"
+#include "BurstRequest.h"
 #include "DiscImage.h"
 #include "FaultyDrive.h"
 #include "ImageDrive.h"
@@ -71,13 +72,7 @@ double ReadSeconds(std::shared_ptr<quorvel::ScsiDevice> drive, const std::string
     a.Attach(0, 0, std::move(drive));
     adapter = &a;
     korvane::SetTransportForTesting(&Send);
-    CDDAReadRequest r{};
-    r.ReadCommand = 0xBE;
-    r.StartSector = 0;
-    r.EndSector = kSectors;
-    r.SectorsPerRead = kSectorsPerRead;
-    r.ReadMode = CDDA_MODE_BURST_CACHE;
-    r.BufferCount = kBuffers;
+    CDDAReadRequest r = BurstRequest(kSectors, kSectorsPerRead, kBuffers);
     r.AnalysePeaks = 1;
     std::memcpy(r.OutputPath, path.c_str(), path.size() + 1);
     const auto start = Clock::now();

@@ -13,6 +13,7 @@
 
 #include "AspiAdapter.h"
 #include "Bench.h"
+#include "BurstRequest.h"
 #include "DiscImage.h"
 #include "FaultyDrive.h"
 #include "ImageDrive.h"
@@ -95,13 +96,7 @@ double ReadSeconds(const std::shared_ptr<const quorvel::DiscImage>& image, int s
     a.Attach(0, 0, std::make_shared<quorvel::testing::FaultyDrive>(std::make_shared<quorvel::ImageDrive>(image), plan));
     adapter = &a;
     korvane::SetTransportForTesting(&Send);
-    CDDAReadRequest r{};
-    r.ReadCommand = 0xBE;
-    r.StartSector = 0;
-    r.EndSector = kSectors;
-    r.SectorsPerRead = kSectorsPerRead;
-    r.ReadMode = CDDA_MODE_BURST_CACHE;
-    r.BufferCount = kBuffers;
+    CDDAReadRequest r = BurstRequest(kSectors, kSectorsPerRead, kBuffers);
     r.OnTheFly = lame ? 1 : 0;
     r.NoFile = lame ? 1 : 0;
     r.AnalysePeaks = lame ? 0 : 1;

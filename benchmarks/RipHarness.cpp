@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "HarnessStart.h"
 #include "foundation/MainFormLink.h"
 #include "shell/main/StartUp.h"
 #include "shell/main/frmMain.h"
@@ -78,12 +79,6 @@ void Drive() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // As the program's own start.
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvel"));
-    QApplication::setOrganizationDomain(QStringLiteral("quorvel.example"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    QTimer::singleShot(0, Drive);
-    const int status = quorvel::RunProgram({});
+    const int status = RunProgramWith(argc, argv, Drive);
     return driven ? status : 2;
 }

@@ -13,6 +13,7 @@
 #include <QRasterWindow>
 #include <QTemporaryDir>
 
+#include "PrivateHome.h"
 #include "desktop/Wait.h"
 #include "foundation/Log.h"
 #include "foundation/SettingsStore.h"
@@ -80,18 +81,9 @@ protected:
         if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (ctest gives it one)";
         ASSERT_TRUE(home_.isValid());
         build_ = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
-        env_ = QProcessEnvironment::systemEnvironment();
-        env_.insert(QStringLiteral("HOME"), home_.path());
+        env_ = PrivateHomeEnvironment(home_, QStringLiteral("xcb"));
         env_.insert(QString::fromLatin1(kRunMarkerName), QString::number(QCoreApplication::applicationPid()));
         marker_ = QByteArray(kRunMarkerName) + '=' + QByteArray::number(QCoreApplication::applicationPid());
-        for (const char* v : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-            const QString folder = home_.filePath(QString::fromLatin1(v));
-            QDir().mkpath(folder);
-            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            env_.insert(QString::fromLatin1(v), folder);
-            qputenv(v, QFile::encodeName(folder));
-        }
-        env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env_.insert(QStringLiteral("QUORVEL_DISC_IMAGES"), build_ + QStringLiteral("/share/quorvel/demo/demo.cue"));
         env_.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         ASSERT_TRUE(QDir(home_.path()).mkpath(QStringLiteral("rips")));

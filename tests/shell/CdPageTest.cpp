@@ -93,8 +93,8 @@ protected:
         korvane::ResetGatewayForTesting();
         korvane::ResetPassThroughForTesting();
     }
-    // The page over one image drive holding these tracks, shown and brought up.
-    void Open(const std::vector<SyntheticTrack>& tracks, const std::string& title = "Album",
+    // The page over one image drive holding these tracks, shown and initialised but not yet brought up.
+    void Show(const std::vector<SyntheticTrack>& tracks, const std::string& title = "Album",
               const std::string& performer = "Artist") {
         disc_ = testing::MakeSyntheticDisc(home_.path().toStdString(), tracks, title, performer);
         ::setenv("QUORVEL_DISC_IMAGES", disc_.cuePath.c_str(), 1);
@@ -105,6 +105,12 @@ protected:
         page_->show();
         page_->InitOnce();
         ASSERT_EQ(AppSettings.CD.DrivesPresent, 1);
+    }
+    // The same, brought up.
+    void Open(const std::vector<SyntheticTrack>& tracks, const std::string& title = "Album",
+              const std::string& performer = "Artist") {
+        Show(tracks, title, performer);
+        if (HasFatalFailure()) return;
         AppSettings.CD.Drives[0].ReadCDText = true;
         ApplyDriveOptions(1, AppSettings.CD.Drives[0]);
         page_->BringUp();
@@ -466,15 +472,8 @@ TEST_F(CdPageTest, CdMenuOffersEachCommandWhileItCanAct) {
 
 // The drive empty when the page first comes up: the disc's commands are greyed, as after an eject.
 TEST_F(CdPageTest, AnEmptyDriveAtStartGreysTheDiscCommands) {
-    disc_ = testing::MakeSyntheticDisc(home_.path().toStdString(), TwoSongsAndData(), "Album", "Artist");
-    ::setenv("QUORVEL_DISC_IMAGES", disc_.cuePath.c_str(), 1);
-    page_ = std::make_unique<CdRipperPage>();
-    link_ = std::make_unique<PageLink>(*page_);
-    SetMainForm(link_.get());
-    page_->resize(900, 500);
-    page_->show();
-    page_->InitOnce();
-    ASSERT_EQ(AppSettings.CD.DrivesPresent, 1);
+    Show(TwoSongsAndData());
+    ASSERT_FALSE(HasFatalFailure());
     ASPIEject();
     bool offered = true;
     QObject::connect(page_.get(), &CdRipperPage::DiscCommandsEnabled, [&offered](bool on) { offered = on; });

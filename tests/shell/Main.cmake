@@ -2,6 +2,7 @@
 quorvel_test(MainWindowTests SOURCES MainWindowTest.cpp MainWindowViewTest.cpp LIBS QuorvelShell Qt6::Test)
 
 quorvel_test(MainProgramTests SOURCES MainProgramTest.cpp LIBS QuorvelFoundation QuorvelPlatformDesktop)
+target_include_directories(MainProgramTests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 add_dependencies(MainProgramTests Quorvel)
 
 # The first run once per locale; the locale must be in place when the program starts.

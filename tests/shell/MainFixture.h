@@ -11,12 +11,14 @@
 #include <QTemporaryDir>
 #include <deque>
 
+#include "desktop/Wait.h"
 #include "foundation/Languages.h"
 #include "foundation/Log.h"
 #include "foundation/ProgramSettings.h"
 #include "foundation/SettingsStore.h"
 #include "foundation/Texts.h"
 #include "foundation/UserQuestions.h"
+#include "shell/browser/FileBrowser.h"
 #include "shell/main/StartUp.h"
 #include "shell/main/frmMain.h"
 #include "shell/splash/frmSplash.h"
@@ -104,6 +106,15 @@ protected:
         return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
     }
     static frmMain* Window() { return dynamic_cast<frmMain*>(MainForm()); }
+    // Starts the program and shows `folder` in its file browser; the browser once it lists `files` files,
+    // null when the program did not start or the files did not come.
+    static FileBrowser* StartIn(const QString& folder, int files) {
+        if (!Main({}) || !Window()) return nullptr;
+        FileBrowser* browser = Window()->Browser();
+        browser->SetPath(folder);
+        return WaitUntil([&] { return browser->FileNames().size() == files; }, 5000) == WaitResult::Done ? browser
+                                                                                                         : nullptr;
+    }
 
     QTemporaryDir home_;
     MainQuestions questions_;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 
+#include "PrivateHome.h"
 #include "desktop/Wait.h"
 #include "foundation/Log.h"
 #include "foundation/SettingsStore.h"
@@ -19,16 +20,7 @@ class MainProgram : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home_.isValid());
-        env_ = QProcessEnvironment::systemEnvironment();
-        env_.insert(QStringLiteral("HOME"), home_.path());
-        for (const char* v : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
-            const QString folder = home_.filePath(QString::fromLatin1(v));
-            QDir().mkpath(folder);
-            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-            env_.insert(QString::fromLatin1(v), folder);
-            qputenv(v, QFile::encodeName(folder));
-        }
-        env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env_ = PrivateHomeEnvironment(home_, QStringLiteral("offscreen"));
         // A run of this version was here before: no first-run question, no splash.
         const QString title = QString::fromUtf8(kProgramTitle);
         ForgetLoadedSettings();

@@ -310,12 +310,9 @@ TEST_F(MainTest, TagEditorSavesAndRenamesTheChosenFile) {
     WriteFile(music + QStringLiteral("/b.mp3"), MpegFrames());
     WriteFile(music + QStringLiteral("/Taken-Song.mp3"), MpegFrames());
     WriteFile(music + QStringLiteral("/notes.txt"), "x");
-    ASSERT_TRUE(Main({}));
+    FileBrowser* browser = StartIn(music, 3);
+    ASSERT_NE(browser, nullptr);
     frmMain* window = Window();
-    ASSERT_NE(window, nullptr);
-    FileBrowser* browser = window->Browser();
-    browser->SetPath(music);
-    ASSERT_EQ(WaitUntil([&] { return browser->FileNames().size() == 3; }, 5000), WaitResult::Done);
     EXPECT_FALSE(browser->FileNames().contains(QStringLiteral("notes.txt")));
 
     TagEditorPage* page = window->TagEditor();
@@ -385,12 +382,9 @@ TEST_F(MainTest, AFileWithTheWrongExtensionIsPutRight) {
     WriteFile(music + QStringLiteral("/wrapped.mp3.bak"), "keep");
     // PCM under an MPEG name: renaming is all there is to do.
     WriteFile(music + QStringLiteral("/pcm.mp3"), WaveAround(QByteArray(4000, '\0'), 1));
-    ASSERT_TRUE(Main({}));
+    FileBrowser* browser = StartIn(music, 2);
+    ASSERT_NE(browser, nullptr);
     frmMain* window = Window();
-    ASSERT_NE(window, nullptr);
-    FileBrowser* browser = window->Browser();
-    browser->SetPath(music);
-    ASSERT_EQ(WaitUntil([&] { return browser->FileNames().size() == 2; }, 5000), WaitResult::Done);
 
     questions_.answers = {Answer::Yes, Answer::Yes};
     ASSERT_TRUE(browser->SelectFileName(QStringLiteral("wrapped.mp3")));
@@ -435,12 +429,9 @@ TEST_F(MainTest, ADoubleClickHandsTheFileToTheDesktopAndRunsNothing) {
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "Open");
     const auto restore = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
 
-    ASSERT_TRUE(Main({}));
+    FileBrowser* browser = StartIn(music, 1);
+    ASSERT_NE(browser, nullptr);
     frmMain* window = Window();
-    ASSERT_NE(window, nullptr);
-    FileBrowser* browser = window->Browser();
-    browser->SetPath(music);
-    ASSERT_EQ(WaitUntil([&] { return browser->FileNames().size() == 1; }, 5000), WaitResult::Done);
     QListView* list = browser->FileBox();
     const QModelIndex entry = list->model()->index(0, 0, list->rootIndex());
     ASSERT_TRUE(entry.isValid());
@@ -465,12 +456,9 @@ TEST_F(MainTest, SavingAFileThatIsNotUnderstoodSaysSo) {
     QByteArray junk;
     for (int i = 0; i < 3000; ++i) junk.append(static_cast<char>((i * 37) % 113));
     WriteFile(music + QStringLiteral("/junk.mp3"), junk);
-    ASSERT_TRUE(Main({}));
+    FileBrowser* browser = StartIn(music, 1);
+    ASSERT_NE(browser, nullptr);
     frmMain* window = Window();
-    ASSERT_NE(window, nullptr);
-    FileBrowser* browser = window->Browser();
-    browser->SetPath(music);
-    ASSERT_EQ(WaitUntil([&] { return browser->FileNames().size() == 1; }, 5000), WaitResult::Done);
     TagEditorPage* page = window->TagEditor();
     ASSERT_TRUE(browser->SelectFileName(QStringLiteral("junk.mp3")));
     EXPECT_FALSE(page->Text(TagEditorPage::kSong)->isEnabled());
@@ -489,12 +477,9 @@ TEST_F(MainTest, FixedFieldsStayAndTrackNumbersCountOn) {
     const QString music = home_.filePath(QStringLiteral("Music"));
     ASSERT_TRUE(QDir().mkpath(music));
     for (const char* name : {"1.mp3", "2.mp3"}) WriteFile(music + u'/' + QLatin1String(name), MpegFrames());
-    ASSERT_TRUE(Main({}));
+    FileBrowser* browser = StartIn(music, 2);
+    ASSERT_NE(browser, nullptr);
     frmMain* window = Window();
-    ASSERT_NE(window, nullptr);
-    FileBrowser* browser = window->Browser();
-    browser->SetPath(music);
-    ASSERT_EQ(WaitUntil([&] { return browser->FileNames().size() == 2; }, 5000), WaitResult::Done);
     TagEditorPage* page = window->TagEditor();
     ASSERT_TRUE(browser->SelectFileName(QStringLiteral("1.mp3")));
     page->Text(TagEditorPage::kArtist)->setText(QStringLiteral("Kept"));

@@ -46,10 +46,14 @@ TEST_F(MainTest, FileListsShowFilesOfThePatternOnly) {
     };
     for (const QString& folder : {music, home_.path(), QStringLiteral("/")}) {
         browser->SetPath(folder);
-        // The two lists read the folder each on its own.
+        // The two lists read the folder each on its own, and sort it a moment after its entries arrive.
         if (folder == music)
-            WaitUntil([&] { return shown(browser->FileBox()).size() == 2 && shown(browser->FileBoxM()).size() == 1; },
-                      5000);
+            WaitUntil(
+                [&] {
+                    return shown(browser->FileBox()) == QStringList{"a.mp3", "b.wav"} &&
+                           shown(browser->FileBoxM()) == QStringList{"b.wav"};
+                },
+                5000);
         else
             WaitUntil([&] { return browser->FolderLoaded(); }, 5000);
         const QStringList files = shown(browser->FileBox()), pool = shown(browser->FileBoxM());
